@@ -1,0 +1,3 @@
+// glyphs.cpp: placeholder.
+#include "vevo.h"
+const char _bmpb64[8904][48] = {};

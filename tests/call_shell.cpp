@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "gldouble.h"
+TEST(Placeholder, Builds) { gd::reset(); }
