@@ -1,2 +1,101 @@
+// x_program.cpp: whole program: the built viewer in a virtual X server, keys from xdotool.
 #include <gtest/gtest.h>
-TEST(Placeholder, Builds) {}
+
+#include "gldouble.h"
+#include "vevo.h"
+#include "xdisplay.h"
+
+namespace {
+
+const char help[] = "[0/1]         open/filled circle\n"
+		    "[Up/Down]     change the mass\n"
+		    "[Left/Right]  evolve\n"
+		    "[ESC]  close the window\n";
+
+// The frame the viewer must show for a state, drawn by its own code into the double.
+xd::image frame(double m, int step, int style)
+{
+	gd::reset();
+	init();
+	resize(800, 600);
+	mass = m, istep = step, isw = style;
+	display();
+	return xd::model();
+}
+
+class Program : public ::testing::Test {
+protected:
+	void launch(std::vector<std::string> args = {VEVO_BIN})
+	{
+		std::string why;
+		ASSERT_TRUE(xd::start(args, why)) << why;
+	}
+	void expect(const xd::image &want)
+	{
+		std::string diff;
+		EXPECT_TRUE(xd::shows(want, 10, diff)) << diff;
+	}
+	void TearDown() override { xd::stop(); }
+};
+
+TEST_F(Program, OpensTitledWindowPrintsHelpAndDrawsTheFirstFrame)
+{
+	launch();
+	EXPECT_EQ(xd::title(), "HR diagram");
+	int x, y, w, h;
+	xd::geometry(x, y, w, h);
+	EXPECT_EQ(x, 100);
+	EXPECT_EQ(y, 100);
+	EXPECT_EQ(w, 800);
+	EXPECT_EQ(h, 600);
+	expect(frame(1.0, 0, 1));
+	xd::key("q");
+	int st = -1;
+	ASSERT_TRUE(xd::exited(st, 10));
+	EXPECT_EQ(st, 0);
+	EXPECT_EQ(xd::output(), help);
+}
+
+TEST_F(Program, QuitKeysEndTheRunWithStatusZero)
+{
+	for (const char *k : {"Escape", "q", "Q"}) {
+		SCOPED_TRACE(k);
+		launch();
+		xd::key(k);
+		int st = -1;
+		ASSERT_TRUE(xd::exited(st, 10));
+		EXPECT_EQ(st, 0);
+	}
+}
+
+TEST_F(Program, LargerWindowKeepsTheDrawingTopLeftAndUnscaled)
+{
+	launch();
+	expect(frame(1.0, 0, 1));
+	xd::resize(1000, 700);
+	xd::image want = frame(1.0, 0, 1);
+	xd::image big;
+	big.w = 1000, big.h = 700;
+	big.rgb.assign(1000 * 700 * 3, 0);
+	for (int y = 0; y < 600; y++)
+		std::copy(want.rgb.begin() + y * 2400, want.rgb.begin() + (y + 1) * 2400, big.rgb.begin() + y * 3000);
+	std::string diff;
+	EXPECT_TRUE(xd::shows(big, 10, diff)) << diff;
+	int x, y, w, h;
+	xd::geometry(x, y, w, h);
+	EXPECT_EQ(w, 1000);
+	EXPECT_EQ(h, 700);
+}
+
+TEST_F(Program, UnknownCommandLineWordsAreIgnored)
+{
+	launch({VEVO_BIN, "--frobnicate", "extra", "words"});
+	expect(frame(1.0, 0, 1));
+	xd::key("Escape");
+	int st = -1;
+	ASSERT_TRUE(xd::exited(st, 10));
+	EXPECT_EQ(st, 0);
+	EXPECT_EQ(xd::output(), help);
+}
+
+}

@@ -1,0 +1,267 @@
+// xdisplay.cpp: Xvfb, xdotool and Xlib glue for the whole-program tests.
+#include "xdisplay.h"
+
+#include "gldouble.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace xd {
+
+static pid_t xvfb, viewer;
+static std::string disp, outfile;
+static Display *dpy;
+static unsigned long win;
+
+static void sleepms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+static pid_t spawn(const std::vector<std::string> &args, const std::string &out)
+{
+	pid_t p = fork();
+	if (p == 0) {
+		int fd = open(out.empty() ? "/dev/null" : out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		dup2(fd, 1);
+		int nul = open("/dev/null", O_RDWR);
+		dup2(nul, 0);
+		if (out.empty())
+			dup2(nul, 2);
+		setenv("DISPLAY", disp.c_str(), 1);
+		std::vector<char *> v;
+		for (auto &a : args)
+			v.push_back(const_cast<char *>(a.c_str()));
+		v.push_back(nullptr);
+		execvp(v[0], v.data());
+		_exit(127);
+	}
+	return p;
+}
+
+static int run(const std::vector<std::string> &args)
+{
+	pid_t p = spawn(args, "");
+	int st = 0;
+	waitpid(p, &st, 0);
+	return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+static void killserver()
+{
+	if (xvfb > 0) {
+		kill(xvfb, SIGTERM);
+		waitpid(xvfb, nullptr, 0);
+	}
+}
+
+bool server(std::string &why)
+{
+	if (dpy)
+		return true;
+	for (int n = 90 + getpid() % 100; n < 400; n++) {
+		std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+		if (access(lock.c_str(), F_OK) == 0)
+			continue;
+		disp = ":" + std::to_string(n);
+		xvfb = spawn({"Xvfb", disp, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, "");
+		for (int i = 0; i < 100 && !dpy; i++) {
+			sleepms(100);
+			dpy = XOpenDisplay(disp.c_str());
+		}
+		if (dpy) {
+			atexit(killserver);
+			return true;
+		}
+		killserver();
+	}
+	why = "Xvfb did not start";
+	return false;
+}
+
+static unsigned long find(Window w)
+{
+	char *name = nullptr;
+	if (XFetchName(dpy, w, &name) && name) {
+		bool hit = std::string(name) == "HR diagram";
+		XFree(name);
+		if (hit)
+			return w;
+	}
+	Window root, parent, *kids = nullptr;
+	unsigned n = 0;
+	unsigned long found = 0;
+	if (XQueryTree(dpy, w, &root, &parent, &kids, &n)) {
+		for (unsigned i = 0; i < n && !found; i++)
+			found = find(kids[i]);
+		if (kids)
+			XFree(kids);
+	}
+	return found;
+}
+
+bool start(const std::vector<std::string> &args, std::string &why)
+{
+	if (!server(why))
+		return false;
+	char tmpl[] = "/tmp/vevo-outXXXXXX";
+	int fd = mkstemp(tmpl);
+	close(fd);
+	outfile = tmpl;
+	viewer = spawn(args, outfile);
+	win = 0;
+	for (int i = 0; i < 200 && !win; i++) {
+		sleepms(50);
+		XSync(dpy, False);
+		win = find(DefaultRootWindow(dpy));
+		XWindowAttributes a;
+		if (win && (!XGetWindowAttributes(dpy, win, &a) || a.map_state != IsViewable))
+			win = 0;
+	}
+	if (!win) {
+		why = "the viewer's window did not appear";
+		stop();
+		return false;
+	}
+	// Keys go to the window under the pointer: there is no window manager to give focus.
+	run({"xdotool", "mousemove", "500", "400"});
+	sleepms(100);
+	return true;
+}
+
+void stop()
+{
+	if (viewer > 0) {
+		kill(viewer, SIGKILL);
+		waitpid(viewer, nullptr, 0);
+		viewer = 0;
+	}
+}
+
+unsigned long window() { return win; }
+
+std::string title()
+{
+	char *name = nullptr;
+	std::string t;
+	if (XFetchName(dpy, win, &name) && name) {
+		t = name;
+		XFree(name);
+	}
+	return t;
+}
+
+void geometry(int &x, int &y, int &w, int &h)
+{
+	XWindowAttributes a;
+	XGetWindowAttributes(dpy, win, &a);
+	Window child;
+	XTranslateCoordinates(dpy, win, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+	w = a.width, h = a.height;
+}
+
+void key(const char *name) { run({"xdotool", "key", "--clearmodifiers", name}); }
+
+void resize(int w, int h)
+{
+	run({"xdotool", "windowsize", "--sync", std::to_string(win), std::to_string(w), std::to_string(h)});
+}
+
+image grab()
+{
+	image im;
+	XWindowAttributes a;
+	XSync(dpy, False);
+	if (!XGetWindowAttributes(dpy, win, &a))
+		return im;
+	XImage *xi = XGetImage(dpy, win, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+	if (!xi)
+		return im;
+	im.w = a.width, im.h = a.height;
+	im.rgb.resize(im.w * im.h * 3);
+	for (int y = 0; y < im.h; y++)
+		for (int x = 0; x < im.w; x++) {
+			unsigned long p = XGetPixel(xi, x, y);
+			unsigned char *d = &im.rgb[(y * im.w + x) * 3];
+			d[0] = (p & xi->red_mask) >> __builtin_ctzl(xi->red_mask);
+			d[1] = (p & xi->green_mask) >> __builtin_ctzl(xi->green_mask);
+			d[2] = (p & xi->blue_mask) >> __builtin_ctzl(xi->blue_mask);
+		}
+	XDestroyImage(xi);
+	return im;
+}
+
+bool exited(int &status, int seconds)
+{
+	for (int i = 0; i < seconds * 20; i++) {
+		int st;
+		if (waitpid(viewer, &st, WNOHANG) == viewer) {
+			viewer = 0;
+			status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+			return true;
+		}
+		sleepms(50);
+	}
+	return false;
+}
+
+std::string output()
+{
+	std::ifstream f(outfile);
+	std::stringstream s;
+	s << f.rdbuf();
+	return s.str();
+}
+
+image model()
+{
+	image im;
+	im.w = gd::W, im.h = gd::H;
+	im.rgb.resize(im.w * im.h * 3);
+	for (int y = 0; y < im.h; y++)
+		for (int x = 0; x < im.w; x++)
+			for (int c = 0; c < 3; c++)
+				im.rgb[(y * im.w + x) * 3 + c] = (unsigned char)std::lround(gd::fb[y][x][c] * 255.0f);
+	return im;
+}
+
+static int differ(const image &got, const image &want, std::string &diff)
+{
+	int bad = 0;
+	std::ostringstream s;
+	for (int y = 0; y < want.h; y++)
+		for (int x = 0; x < want.w; x++)
+			for (int c = 0; c < 3; c++) {
+				int g = y < got.h && x < got.w ? got.rgb[(y * got.w + x) * 3 + c] : -100;
+				int w = want.rgb[(y * want.w + x) * 3 + c];
+				if (std::abs(g - w) > 1 && bad++ < 5)
+					s << "(" << x << "," << y << ") channel " << c << ": window " << g << ", model " << w << "; ";
+			}
+	if (bad)
+		s << bad << " channel values differ";
+	diff = s.str();
+	return bad;
+}
+
+bool shows(const image &want, int seconds, std::string &diff)
+{
+	for (int i = 0;; i++) {
+		if (!differ(grab(), want, diff))
+			return true;
+		if (i >= seconds * 10)
+			return false;
+		sleepms(100);
+	}
+}
+
+}

@@ -1,0 +1,37 @@
+// xdisplay.h: the built viewer run under a private Xvfb, driven with xdotool, its window
+// read back with Xlib.
+#ifndef XDISPLAY_H
+#define XDISPLAY_H
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace xd {
+
+struct image {
+	int w = 0, h = 0;
+	std::vector<unsigned char> rgb; // w*h*3, row 0 at the top
+	bool operator==(const image &o) const { return w == o.w && h == o.h && rgb == o.rgb; }
+};
+
+bool server(std::string &why);           // starts Xvfb once per test binary
+bool start(const std::vector<std::string> &args, std::string &why); // starts the viewer
+void stop();                             // kills the viewer if it still runs
+unsigned long window();                  // the viewer's window, 0 if none
+std::string title();
+void geometry(int &x, int &y, int &w, int &h);
+void key(const char *name);              // one key press through xdotool
+void resize(int w, int h);
+image grab();
+bool exited(int &status, int seconds);   // waits for the viewer to end
+std::string output();                    // what it printed on standard output
+// Model frame of the double (800x600) as the window would show it.
+image model();
+// Waits until the window's top-left 800x600 equals the model (each channel within one unit).
+bool shows(const image &want, int seconds, std::string &diff);
+
+}
+
+#endif
