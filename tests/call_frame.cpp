@@ -1,0 +1,167 @@
+// call_frame.cpp: call level: a whole frame from the viewer state, and what keys between frames do.
+#include <gtest/gtest.h>
+
+#include "gldouble.h"
+#include "vevo.h"
+
+#include <GL/glut.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using band = std::vector<float>;
+
+// The pixels of the caption row (rows 9..24) from column x0 up to x1.
+band row(int x0, int x1)
+{
+	band b;
+	for (int y = 9; y <= 24; y++)
+		for (int x = x0; x < x1; x++)
+			b.insert(b.end(), gd::fb[y][x], gd::fb[y][x] + 3);
+	return b;
+}
+
+// What render_jstring draws for text at (x, 24) in white on black, over the same columns.
+band text(int x, const char *s, int x1)
+{
+	gd::reset();
+	glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+	render_jstring(x, 24, s);
+	return row(x, x1);
+}
+
+void frame(double m, int step, int style = 1)
+{
+	gd::reset();
+	mass = m, istep = step, isw = style;
+	display();
+}
+
+// Each caption field as drawn: mass at 48, age at 160, stage caption at 360.
+struct captions {
+	band mass, age, stage;
+};
+
+captions drawn()
+{
+	return {row(48, 160), row(160, 312), row(360, 800)};
+}
+
+TEST(Frame, TrackIndexLimitsAndLifetimeForTypicalMasses)
+{
+	// T as the age caption shows it at step 40, where the age equals T.
+	struct {
+		double m;
+		int nxm, imax;
+		const char *age;
+	} rows[] = {
+		{0.8, 50, 189, "年齢:249.1 億年"}, {1.0, 50, 189, "年齢:105.0 億年"},
+		{1.5, 50, 189, "年齢:25.96 億年"}, {2.0, 50, 189, "年齢:10.80 億年"},
+		{5.0, 50, 189, "年齢: 1.03 億年"}, {7.9, 50, 189, "年齢: 0.36 億年"},
+		{8.0, 36, 180, "年齢: 0.35 億年"}, {10.0, 36, 180, "年齢: 0.21 億年"},
+	};
+	for (auto &r : rows) {
+		SCOPED_TRACE(r.m);
+		nxm = imax = 0;
+		frame(r.m, 40);
+		EXPECT_EQ(nxm, r.nxm);
+		EXPECT_EQ(imax, r.imax);
+		auto got = drawn().age;
+		EXPECT_EQ(got, text(160, r.age, 312));
+		EXPECT_TRUE(gd::errors.empty());
+	}
+}
+
+TEST(Frame, CallOrderClearDiagramCaptionsStar)
+{
+	frame(1.0, 0);
+	// The clear comes first; three flushes end the diagram, the captions and the star.
+	ASSERT_FALSE(gd::log.empty());
+	EXPECT_EQ(gd::log[0].fn, "glClear");
+	EXPECT_EQ(gd::log[0].a[0], (double)GL_COLOR_BUFFER_BIT);
+	EXPECT_EQ(gd::count("glFlush"), 3);
+	EXPECT_EQ(gd::log.back().fn, "glFlush");
+	EXPECT_EQ(gd::count("glClear"), 1);
+	EXPECT_EQ(gd::count("glutPostRedisplay"), 0);
+}
+
+TEST(Frame, MassIsRoundedToHundredthsAndShownWithTwoDecimals)
+{
+	mass = 1.3;
+	specialkey(GLUT_KEY_UP, 0, 0);
+	gd::reset();
+	istep = 0, isw = 1;
+	display();
+	EXPECT_EQ(mass, 140 * 0.01);
+	EXPECT_EQ(mass, 1.4000000000000001);
+	auto got = drawn().mass;
+	EXPECT_EQ(got, text(48, "質量: 1.40", 160));
+}
+
+// 7.9 at step 185, then Up: the 8.0 track ends at step 180, which the frame shows; Left walks
+// back down silently until the star moves at 179.
+TEST(Frame, StepAboveTheLastOfAMassiveTrack)
+{
+	frame(7.9, 185);
+	mass = 7.9;
+	istep = 185;
+	specialkey(GLUT_KEY_UP, 0, 0);
+	gd::reset();
+	display();
+	EXPECT_EQ(imax, 180);
+	EXPECT_EQ(istep, 185);
+	auto at185 = gd::lit();
+	auto cap = drawn().stage;
+	EXPECT_EQ(cap, text(360, "超新星爆発", 800));
+
+	frame(8.0, 180);
+	EXPECT_EQ(gd::lit(), at185);
+
+	gd::reset();
+	specialkey(GLUT_KEY_RIGHT, 0, 0);
+	EXPECT_EQ(istep, 185);
+	EXPECT_EQ(gd::redisplays, 0);
+
+	for (int s = 184; s >= 180; s--) {
+		specialkey(GLUT_KEY_LEFT, 0, 0);
+		EXPECT_EQ(istep, s);
+		gd::reset();
+		display();
+		EXPECT_EQ(gd::lit(), at185) << "step " << s;
+	}
+	specialkey(GLUT_KEY_LEFT, 0, 0);
+	gd::reset();
+	display();
+	EXPECT_EQ(istep, 179);
+	EXPECT_NE(gd::lit(), at185);
+}
+
+TEST(Frame, DownFromEightAtStepOneEightyShowsTheWhiteDwarf)
+{
+	frame(8.0, 180);
+	specialkey(GLUT_KEY_DOWN, 0, 0);
+	gd::reset();
+	display();
+	EXPECT_EQ(imax, 189);
+	EXPECT_EQ(nxm, 50);
+	auto cap = drawn().stage;
+	EXPECT_EQ(cap, text(360, "白色矮星へ", 800));
+}
+
+TEST(Frame, FirstFrameFromTheStartState)
+{
+	mass = 1.0, istep = 0, isw = 1, imax = 0, nxm = 0;
+	gd::reset();
+	display();
+	EXPECT_EQ(nxm, 50);
+	EXPECT_EQ(imax, 189);
+	auto c = drawn();
+	EXPECT_EQ(c.mass, text(48, "質量: 1.00", 160));
+	EXPECT_EQ(c.age, text(160, "年齢:  0.0 億年", 312));
+	EXPECT_EQ(c.stage, text(360, "水素燃焼 (H→He) [主系列星]", 800));
+}
+
+}
