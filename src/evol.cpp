@@ -1,8 +1,198 @@
-// evol.cpp: evolution model (placeholder until the model lands).
+// evol.cpp: evolution model: the track of any mass, its spline, and the star's age, stage and place.
+#include <math.h>
+#include <stdio.h>
+#include <GL/gl.h>
 #include "vevo.h"
-void gettrack(int *k) { *k = 1; }
-void spline0() {}
-void spline(int) {}
-void trackpt(int k, double, double *x, double *y) { *x = xx[k]; *y = yy[k]; }
-void evolve(double) {}
-void stage(int) {}
+
+// Mixes the two tabulated tracks around the mass, linearly in ln M. The 0.001 tolerance
+// makes a tabulated mass pick its own track as the lower one (weight 0) even when it is
+// stored a hair below it, so 8.0 gets the supernova track and never a mix of 7.99 with
+// the zeros stored past point 36 of 8.0.
+void gettrack(int *k)
+{
+	int a = 0;
+	for (int i = 0; i < nstar; i++)
+		if (mass + 0.001 > mm[i])
+			a = i;
+	*k = a;
+	double e = log(mass / mm[a]) / log(mm[a + 1] / mm[a]);
+	double e1 = 1.0 - e;
+	int n = npoint[a];
+	for (int i = 0; i <= n; i++) {
+		xx[i] = xt[a][i] * e1 + xt[a + 1][i] * e;
+		yy[i] = yt[a][i] * e1 + yt[a + 1][i] * e;
+	}
+}
+
+// Segment lengths are square roots of chords (centripetal), which keeps the curve from
+// looping or overshooting at the long jumps to the red-giant tip and the white dwarf. log Teff counts
+// four times because the diagram stretches it four times as much as log L (340 against
+// 85 pixels); the 0.0001 keeps coincident points at a length of 0.1 instead of 0.
+void spline0()
+{
+	int n = nxm;
+
+	for (int j = 1; j <= n; j++) {
+		double dx = 4.0 * (xx[j] - xx[j - 1]);
+		double dy = yy[j] - yy[j - 1];
+		hh[j] = sqrt(sqrt(dx * dx + dy * dy + 0.0001));
+	}
+	for (int i = 1; i < n; i++) {
+		aa[i] = hh[i + 1] / (hh[i] + hh[i + 1]);
+		bb[i] = 1.0 - aa[i];
+	}
+	for (int i = 0; i <= n; i++)
+		zz[i] = xx[i];
+	spline(n);
+	for (int i = 0; i <= n; i++)
+		xx1[i] = zz1[i];
+	for (int i = 0; i <= n; i++)
+		zz[i] = yy[i];
+	spline(n);
+	for (int i = 0; i <= n; i++)
+		yy1[i] = zz1[i];
+}
+
+// Slopes of the C2 cubic spline through zz[0..n] into zz1. Each end takes the slope of
+// the parabola through its three end points. aa and bb are positive and sum to 1, so every
+// pivot lies between 1 and 2 and the elimination needs no pivoting.
+void spline(int n)
+{
+	double r[60], p[60], q[60], u[60];
+
+	for (int i = 1; i < n; i++)
+		r[i] = 3.0 * (aa[i] * (zz[i] - zz[i - 1]) / hh[i] + bb[i] * (zz[i + 1] - zz[i]) / hh[i + 1]);
+	double d0 = ((zz[1] - zz[0]) * (hh[1] + hh[2]) / hh[1]
+		- (zz[2] - zz[0]) * hh[1] / (hh[1] + hh[2])) / hh[2];
+	double dn = ((zz[n] - zz[n - 1]) * (hh[n] + hh[n - 1]) / hh[n]
+		- (zz[n] - zz[n - 2]) * hh[n] / (hh[n] + hh[n - 1])) / hh[n - 1];
+	q[0] = 0.0;
+	for (int i = 1; i < n; i++) {
+		p[i] = aa[i] * q[i - 1] + 2.0;
+		q[i] = -bb[i] / p[i];
+	}
+	zz1[0] = d0;
+	zz1[n] = dn;
+	u[0] = d0;
+	for (int i = 1; i < n; i++)
+		u[i] = (r[i] - aa[i] * u[i - 1]) / p[i];
+	for (int i = n - 1; i >= 1; i--)
+		zz1[i] = q[i] * zz1[i + 1] + u[i];
+}
+
+// Cubic Hermite on the segment from point k to k + 1. At f = 0 the entries k + 1 enter
+// with weight zero only, so the last point can be evaluated as (n, 0): entry n + 1 lies
+// inside the arrays and is finite (zero, or left by a longer track).
+void trackpt(int k, double f, double *x, double *y)
+{
+	double h = hh[k + 1];
+	double u = 1.0 - f;
+	double f2 = f * f;
+	double u2 = u * u;
+	double w1 = u2 * f;
+	double w2 = f2 * u;
+	double w3 = (f + f + 1.0) * u2;
+	double w4 = (u + u + 1.0) * f2;
+
+	*x = xx1[k] * w1 * h - xx1[k + 1] * w2 * h + xx[k] * w3 + xx[k + 1] * w4;
+	*y = yy1[k] * w1 * h - yy1[k + 1] * w2 * h + yy[k] * w3 + yy[k + 1] * w4;
+}
+
+// Age in 10^8 years at step s of the current mass, with t the main-sequence lifetime;
+// stores the star's segment and fraction. Five steps per segment up to point 35; after
+// that a white-dwarf track moves one point per step from point 37 (point 36 sits right
+// beside 35), and a supernova track goes on to its last point and stays there from step
+// 180. 10^p is exp(p * 2.302585), a constant just below ln 10, everywhere in the model.
+double age(int s, double t, int *i, double *f)
+{
+	double l = log10(mass);
+	double p1, p2;
+
+	if (mass < 2.05) {
+		p1 = (l * -8.6 + 1.1) * l - 0.866;
+		p2 = (2.5 * l + 2.95) * l - 1.87;
+	} else {
+		p1 = (l * 0.7 - 1.98) * l - 0.98;
+		p2 = (-0.45 * l - 0.06) * l - 0.45;
+	}
+	double q1 = exp(p1 * 2.302585); // steps 41-70, as a fraction of t
+	double q2 = exp(p2 * 2.302585); // steps 71-175, as a fraction of t
+	double a, v;
+
+	if (s <= 175) {
+		if (s <= 40) {
+			double u = s / 40.0;
+			a = (1.6 - 0.6 * u) * u * t;
+		} else if (s <= 70) {
+			a = (q1 * (s - 40) / 30.0 + 1.0) * t;
+		} else {
+			a = (q1 + 1.0 + q2 * (s - 70) / 105.0) * t;
+		}
+		v = s / 5.0;
+	} else if (mass < 7.99) {
+		// The cooling white dwarf ages by a fixed amount, not in proportion to t.
+		double g = (s - 176) / 14.0;
+		*i = s - 139;
+		*f = 0.0;
+		return g * g * 0.1 + (q1 + 1.0 + q2) * t;
+	} else {
+		int d = (s < 180 ? s : 180) - 175;
+		a = (q1 + 1.0 + q2 * (d / 105.0 + 1.0)) * t;
+		v = d / 5.0 + 35.0;
+	}
+	*i = (int)v;
+	*f = v - *i;
+	return a;
+}
+
+void evolve(double t)
+{
+	char buf[64];
+	int i;
+	double f, x, y;
+
+	if (istep < 0)
+		return;
+	double a = age(istep, t, &i, &f);
+	glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+	snprintf(buf, sizeof buf, "質量:%5.2f", mass);
+	render_jstring(48, 24, buf);
+	// One decimal only for the long-lived stars, so the number stays five characters wide.
+	if (t > 100.0)
+		snprintf(buf, sizeof buf, "年齢:%5.1f 億年", a);
+	else
+		snprintf(buf, sizeof buf, "年齢:%5.2f 億年", a);
+	render_jstring(160, 24, buf);
+	stage(i);
+	trackpt(i, f, &x, &y);
+	spect(x);
+	drawstar(x, y, i);
+}
+
+// The stage follows the point at the start of the star's segment.
+void stage(int i)
+{
+	const char *c;
+
+	render_jstring(312, 24, "段階: ");
+	if (i <= 7)
+		c = "水素燃焼 (H→He) [主系列星]";
+	else if (i <= 11)
+		c = "ヘリウムコア収縮 [準巨星]";
+	else if (i <= 13)
+		c = "ヘリウムコア収縮 [赤色巨星]";
+	else if (i <= 29)
+		c = "ヘリウム燃焼 (He→C,O) [クランプ星/ブルーループ星]";
+	else if (mass < 7.99 && i <= 36)
+		c = "炭素酸素コア収縮 [漸近巨星]";
+	else if (mass < 7.99 && i <= 39)
+		c = "惑星状星雲を経て白色矮星へ";
+	else if (mass < 7.99)
+		c = "白色矮星へ";
+	else if (i <= 35)
+		c = "炭素酸素コア収縮 [漸近巨星]";
+	else
+		c = "超新星爆発";
+	render_jstring(360, 24, c);
+	glFlush();
+}

@@ -48,6 +48,7 @@ void gettrack(int *k);
 void spline0();
 void spline(int n);
 void trackpt(int k, double f, double *x, double *y);
+double age(int s, double t, int *i, double *f); // age at step s; segment and fraction into *i, *f
 void evolve(double t);
 void stage(int i);
 
