@@ -1,0 +1,32 @@
+// nullgl.cpp: GL and GLUT functions that do nothing but count vertices and bitmaps, so that a
+// benchmark measures the program's own work.
+#include <GL/glut.h>
+
+long nvertex, nbitmap;
+
+extern "C" {
+void glClearColor(GLclampf, GLclampf, GLclampf, GLclampf) {}
+void glClear(GLbitfield) {}
+void glViewport(GLint, GLint, GLsizei, GLsizei) {}
+void glLoadIdentity() {}
+void glOrtho(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) {}
+void glColor4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
+void glPointSize(GLfloat) {}
+void glBegin(GLenum) {}
+void glEnd() {}
+void glVertex2i(GLint, GLint) { nvertex++; }
+void glRasterPos2i(GLint, GLint) {}
+void glBitmap(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte *) { nbitmap++; }
+void glFlush() {}
+void glutInitWindowPosition(int, int) {}
+void glutInitWindowSize(int, int) {}
+void glutInit(int *, char **) {}
+void glutInitDisplayMode(unsigned int) {}
+int glutCreateWindow(const char *) { return 1; }
+void glutDisplayFunc(void (*)()) {}
+void glutReshapeFunc(void (*)(int, int)) {}
+void glutKeyboardFunc(void (*)(unsigned char, int, int)) {}
+void glutSpecialFunc(void (*)(int, int, int)) {}
+void glutPostRedisplay() {}
+void glutMainLoop() {}
+}
