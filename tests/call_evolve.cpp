@@ -41,6 +41,7 @@ void settle(double m)
 	spline0();
 }
 
+// The 93 masses the keys reach, as a frame stores them: an integer times 0.01.
 std::vector<double> reachable()
 {
 	std::vector<double> v;
