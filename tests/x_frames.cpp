@@ -6,6 +6,8 @@
 #include "vevo.h"
 #include "xdisplay.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -67,6 +69,12 @@ TEST(KeySession, EachStateReachedByKeysShowsItsFrame)
 			press(s.key, s.n);
 		std::string diff;
 		EXPECT_TRUE(xd::shows(frame(s.m, s.step, s.style), 10, diff)) << diff;
+		// VEVO_SHOTS=dir keeps each window as a PNG, for the documentation.
+		if (const char *dir = getenv("VEVO_SHOTS")) {
+			char name[64];
+			snprintf(name, sizeof name, "/mass%.1f-step%d-style%d.png", s.m, s.step, s.style);
+			xd::savepng(xd::grab(), dir + std::string(name));
+		}
 	}
 	xd::key("Escape");
 	int st = -1;

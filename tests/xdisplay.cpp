@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cmath>
@@ -262,6 +263,46 @@ bool shows(const image &want, int seconds, std::string &diff)
 			return false;
 		sleepms(100);
 	}
+}
+
+static void chunk(FILE *f, const char *type, const std::vector<unsigned char> &d)
+{
+	unsigned char len[4] = {(unsigned char)(d.size() >> 24), (unsigned char)(d.size() >> 16),
+				(unsigned char)(d.size() >> 8), (unsigned char)d.size()};
+	fwrite(len, 1, 4, f);
+	fwrite(type, 1, 4, f);
+	fwrite(d.data(), 1, d.size(), f);
+	uLong c = crc32(0, (const Bytef *)type, 4);
+	c = crc32(c, d.data(), (uInt)d.size());
+	unsigned char crc[4] = {(unsigned char)(c >> 24), (unsigned char)(c >> 16), (unsigned char)(c >> 8),
+				(unsigned char)c};
+	fwrite(crc, 1, 4, f);
+}
+
+bool savepng(const image &im, const std::string &path)
+{
+	std::vector<unsigned char> raw;
+	for (int y = 0; y < im.h; y++) {
+		raw.push_back(0);
+		raw.insert(raw.end(), im.rgb.begin() + y * im.w * 3, im.rgb.begin() + (y + 1) * im.w * 3);
+	}
+	uLongf n = compressBound(raw.size());
+	std::vector<unsigned char> z(n);
+	if (compress2(z.data(), &n, raw.data(), raw.size(), 9) != Z_OK)
+		return false;
+	z.resize(n);
+	FILE *f = fopen(path.c_str(), "wb");
+	if (!f)
+		return false;
+	fwrite("\x89PNG\r\n\x1a\n", 1, 8, f);
+	std::vector<unsigned char> hdr = {(unsigned char)(im.w >> 24), (unsigned char)(im.w >> 16),
+					  (unsigned char)(im.w >> 8), (unsigned char)im.w,
+					  (unsigned char)(im.h >> 24), (unsigned char)(im.h >> 16),
+					  (unsigned char)(im.h >> 8), (unsigned char)im.h, 8, 2, 0, 0, 0};
+	chunk(f, "IHDR", hdr);
+	chunk(f, "IDAT", z);
+	chunk(f, "IEND", {});
+	return fclose(f) == 0;
 }
 
 }

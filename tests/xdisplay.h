@@ -31,6 +31,8 @@ std::string output();                    // what it printed on standard output
 image model();
 // Waits until the window's top-left 800x600 equals the model (each channel within one unit).
 bool shows(const image &want, int seconds, std::string &diff);
+// Writes an RGB PNG; false if the file cannot be written.
+bool savepng(const image &im, const std::string &path);
 
 }
 
