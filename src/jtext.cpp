@@ -108,6 +108,7 @@ void utf82sjis(const char *in, char *out)
 			if (i + 2 >= n)
 				break;
 			c = ((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+			// E0 80 80, an overlong NUL, must not end the string early: it is dropped.
 			if (c == 0) {
 				i += 3;
 				continue;
@@ -139,7 +140,7 @@ void render_jstring(int x, int y, const char *text)
 	char sj[512];
 	unsigned char d[512], bm[64];
 	unsigned len;
-	int n, k, c, r, slot, w;
+	int n, k, c, r, slot, w, lead;
 
 	utf82sjis(text, sj);
 	n = strlen(sj);
@@ -150,15 +151,13 @@ void render_jstring(int x, int y, const char *text)
 		return;
 	for (k = 0; k < n; k += w / 8) {
 		c = (unsigned char)sj[k];
-		// A lead byte with no trail byte before the NUL draws as a blank half-width cell.
-		if (((c >= 0x81 && c <= 0x9F) || c >= 0xE0) && k + 1 < n) {
+		lead = (c >= 0x81 && c <= 0x9F) || c >= 0xE0;
+		if (lead && k + 1 < n) {
 			slot = _sjis2slot(c, (unsigned char)sj[k + 1]);
 			w = 16;
-		} else if ((c >= 0x81 && c <= 0x9F) || c >= 0xE0) {
-			slot = 32;
-			w = 8;
 		} else {
-			slot = _sjis2slot(c);
+			// A lead byte with no trail byte before the NUL draws as a blank half-width cell.
+			slot = lead ? 32 : _sjis2slot(c);
 			w = 8;
 		}
 		_b64decode(_bmpb64[slot], strlen(_bmpb64[slot]), d, &len);
