@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """mkglyphs.py: builds data/glyphs.cpp, the viewer's 8x16 and 16x16 bitmap font as base64 slots,
-from the Shinonome, JIS X 0213 and efont PCF fonts of Debian's X11 font packages.
+from the Shinonome, JIS X 0213, efont and JIS X 0212 PCF fonts of Debian's X11 font packages.
 
     mkglyphs.py OUT.cpp        write the table
     mkglyphs.py --check FILE   regenerate in memory and compare byte for byte
