@@ -239,11 +239,207 @@ void gcirclef(int x, int y, int rx, int ry)
 	}
 }
 
-// ---- track curve, star symbol, frame and axes: still to come ----
-void drawtrack() {}
-void radius(double, double, double *r) { *r = 1; }
-void spect(double) {}
-void drawstar(double, double, int) {}
-void chg2(double, double, double, double, int *, int *, int *, int *) {}
-void hraxis() {}
-void hr() {}
+// ---- track curve and star symbol ----
+
+static int pxx(double x) { return (int)(x * xscale + ixc + 0.5); }
+static int pxy(double y) { return (int)(iyc - y * yscale + 0.5); }
+
+void drawtrack()
+{
+	int px = 0, py = 0;
+
+	if (nxm < 1)
+		return;
+	for (int j = 1; j <= nxm; j++)
+		for (int s = 0; s <= 10; s++) {
+			double x, y;
+			trackpt(j - 1, s * 0.1, &x, &y);
+			int ix = pxx(x), iy = pxy(y);
+			if (j == 1 && s == 0)
+				gcircle(ix, iy, 2, 2);
+			// The first sample of a later segment is the last one of the segment before.
+			if (s >= 1)
+				gline(px, py, ix, iy);
+			px = ix;
+			py = iy;
+		}
+}
+
+// 2.302585 stands for ln 10 throughout the model, so that every power of ten agrees.
+void radius(double x, double y, double *r)
+{
+	double a = 0.5 * y;
+	double b = (x - 3.76) + (x - 3.76);
+	*r = exp((a - b) * 2.302585);
+}
+
+void spect(double x)
+{
+	if (x < 3.6)
+		glColor4f(1.0f, 0.4f, 0.0f, 1.0f);
+	else if (x < 3.72)
+		glColor4f(1.0f, 0.7f, 0.0f, 1.0f);
+	else if (x < 3.77)
+		glColor4f(1.0f, 1.0f, 0.2f, 1.0f);
+	else if (x < 3.87)
+		glColor4f(1.0f, 1.0f, 0.7f, 1.0f);
+	else if (x < 4.0)
+		glColor4f(0.95f, 1.0f, 1.0f, 1.0f);
+	else if (x < 4.2)
+		glColor4f(0.8f, 0.9f, 1.0f, 1.0f);
+	else if (x < 4.5)
+		glColor4f(0.7f, 0.8f, 1.0f, 1.0f);
+	else
+		glColor4f(0.6f, 0.7f, 1.0f, 1.0f);
+}
+
+void drawstar(double x, double y, int i)
+{
+	int ix = pxx(x), iy = pxy(y);
+	double rs;
+	radius(x, y, &rs);
+	// The symbol's size grows with the square root of the radius, so that giants still fit.
+	int r = (int)(4.0 * sqrt(rs) + 0.5);
+	if (r <= 0)
+		r = 1;
+	// Point 36 is the last point of the tracks of 8 solar masses and more: the supernova.
+	bool sn = mass > 7.99 && i == 36;
+	int rn = (int)(r * 1.1);
+	if (isw == 0) {
+		if (sn) {
+			glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+			gcircle(ix, iy, rn, rn);
+		} else {
+			gcircle(ix, iy, r, r);
+		}
+		gcircle(ix, iy, 1, 1);
+	} else if (sn) {
+		glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+		gcircle(ix, iy, rn, rn);
+	} else {
+		gcirclef(ix, iy, r, r);
+	}
+	glFlush();
+}
+
+// ---- frame and axes ----
+
+void chg2(double x1, double y1, double x2, double y2, int *ix1, int *iy1, int *ix2, int *iy2)
+{
+	*ix1 = pxx(x1);
+	*iy1 = pxy(y1);
+	*ix2 = pxx(x2);
+	*iy2 = pxy(y2);
+}
+
+static void dline(double x1, double y1, double x2, double y2)
+{
+	int a, b, c, d;
+	chg2(x1, y1, x2, y2, &a, &b, &c, &d);
+	gline(a, b, c, d);
+}
+
+// Label positions truncate without rounding: 5.4 · -340 comes out a hair below -1836 in
+// double, which puts the luminosity labels at column 13 and not 14.
+void hraxis()
+{
+	int lx = (int)(ixc + xtma * xscale - 50.0);
+	if (lx < 0)
+		lx = 0;
+	render_jstring(lx, (int)(iyc - yscale * 5.0 + 6.0), "    L");
+	render_jstring(lx, (int)(iyc - yscale * 4.0 + 6.0), "10000");
+	render_jstring(lx, (int)(iyc - yscale * 3.0 + 6.0), " 1000");
+	render_jstring(lx, (int)(iyc - (yscale + yscale) + 6.0), "  100");
+	render_jstring(lx, (int)(iyc - yscale + 6.0), "   10");
+	render_jstring(lx, (int)(iyc + 6.0), "    1");
+	render_jstring(lx, (int)(iyc + yscale + 6.0), "  0.1");
+
+	int xr = (int)(ixc + 3.3 * xscale - 50.0);
+	int yr = (int)(iyc + 0.7 * yscale);
+	render_jstring((int)(ixc + 3.3 * xscale - 58.0), (int)(iyc - 4.0 * yscale - 58.0), "R=1000");
+	render_jstring(xr, (int)(iyc - (yscale + yscale) - 50.0), "  100");
+	render_jstring(xr, (int)(iyc - 42.0), "   10");
+	render_jstring((int)(ixc + 3.6 * xscale + 10.0), yr, "1");
+	render_jstring((int)(ixc + 4.1 * xscale + 10.0), yr, "0.1");
+	render_jstring((int)(ixc + 4.6 * xscale + 10.0), yr, "0.01");
+
+	int ty = (int)(iyc + yscale + 20.0);
+	render_jstring((int)(ixc + 5.0 * xscale - 12.0), ty, "100000");
+	render_jstring((int)(ixc + 4.7 * xscale - 20.0), ty, "50000");
+	render_jstring((int)(ixc + 4.477 * xscale - 20.0), ty, "30000");
+	render_jstring((int)(ixc + 4.3 * xscale - 20.0), ty, "20000");
+	render_jstring((int)(ixc + 4.0 * xscale - 20.0), ty, "10000");
+	render_jstring((int)(ixc + 3.7 * xscale - 20.0), ty, "5000");
+	render_jstring((int)(ixc + 3.477 * xscale - 20.0), ty, "3000 K");
+}
+
+void hr()
+{
+	int xl, yb, xr, yt;
+	double x[19], y[19];
+
+	glColor4f(0.3f, 0.4f, 1.0f, 1.0f);
+	// The star placed after the diagram reads this same spline.
+	spline0();
+	drawtrack();
+	glColor4f(0.1f, 0.2f, 0.8f, 1.0f);
+
+	chg2(xtma, ytmi, xtmi, ytma, &xl, &yb, &xr, &yt);
+	gline(xl, yb, xr, yb);
+	gline(xr, yb, xr, yt);
+	gline(xr, yt, xl, yt);
+	gline(xl, yt, xl, yb);
+
+	for (int b = 0; b <= 4; b++)
+		dline(xtma, b, xtma - 0.03, b);
+	// Temperatures hotter than the frame's left edge get no tick; below 10000 K all fit.
+	for (int d = 9; d >= 2; d--) {
+		double v = log10(d * 100000.0);
+		if (xtma > v)
+			dline(v, ytmi, v, ytmi + 0.12);
+	}
+	for (int d = 9; d >= 2; d--) {
+		double v = log10(d * 10000.0);
+		if (xtma > v)
+			dline(v, ytmi, v, ytmi + 0.12);
+	}
+	for (int d = 10; d >= 3; d--) {
+		double v = log10(d * 1000.0);
+		dline(v, ytmi, v, ytmi + 0.12);
+	}
+
+	hraxis();
+
+	// Lines of constant radius, log L = 4 (log Teff - 5) + c, cut at the frame's edges. The
+	// fixed 5.0, -1.0 and 3.3 are the frame's default top, bottom and right edges.
+	dline(xtma, (xtma - 5.0) * 4.0 - 1.04, 5.01, -1.0);
+	dline(xtma, (xtma - 5.0) * 4.0 + 0.96, 4.51, -1.0);
+	dline(xtma, (xtma - 5.0) * 4.0 + 2.96, 4.01, -1.0);
+	double y1 = (xtma - 5.0) * 4.0 + 4.96;
+	if (y1 > 5.0)
+		dline(5.01, 5.0, 3.51, -1.0);
+	else
+		dline(xtma, y1, 3.51, -1.0);
+	dline(4.51, 5.0, 3.3, 0.16);
+	dline(4.01, 5.0, 3.3, 2.16);
+	dline(3.51, 5.0, 3.3, 4.16);
+
+	// The main sequence at twice the table's density: each new point is the midpoint of the
+	// cubic through its four neighbours, or of the parabola through three at the ends.
+	for (int m = 0; m <= 9; m++) {
+		x[2 * m] = xz[m];
+		y[2 * m] = yz[m];
+	}
+	x[1] = 0.375 * xz[0] + 0.75 * xz[1] - 0.125 * xz[2];
+	y[1] = 0.375 * yz[0] + 0.75 * yz[1] - 0.125 * yz[2];
+	for (int m = 1; m <= 7; m++) {
+		x[2 * m + 1] = -0.0625 * xz[m - 1] + 0.5625 * xz[m] + 0.5625 * xz[m + 1] - 0.0625 * xz[m + 2];
+		y[2 * m + 1] = -0.0625 * yz[m - 1] + 0.5625 * yz[m] + 0.5625 * yz[m + 1] - 0.0625 * yz[m + 2];
+	}
+	x[17] = -0.125 * xz[7] + 0.75 * xz[8] + 0.375 * xz[9];
+	y[17] = -0.125 * yz[7] + 0.75 * yz[8] + 0.375 * yz[9];
+	for (int k = 1; k <= 18; k++)
+		dline(x[k - 1], y[k - 1], x[k], y[k]);
+
+	glFlush();
+}

@@ -1,0 +1,61 @@
+// gl_diagram.cpp: real GL level: the diagram, star symbols and their colours in Mesa equal the model.
+#include <gtest/gtest.h>
+
+#include "realgl.h"
+
+namespace {
+
+void sun()
+{
+	int k;
+	xscale = -340.0, yscale = 85.0, ixc = 1900, iyc = 480;
+	xtmi = 3.3, xtma = 5.4, ytmi = -1.0, ytma = 5.0;
+	nstar = 8;
+	mass = 1.0;
+	gettrack(&k);
+	nxm = npoint[k];
+}
+
+TEST_F(RealGl, DiagramWithTrackFrameLabelsAndReferenceLines)
+{
+	sun();
+	hr();
+	EXPECT_GT(gd::lit().size(), 3000u);
+	same();
+}
+
+TEST_F(RealGl, StarsInEveryColourBandAndBothStyles)
+{
+	sun();
+	// one star per colour band, discs above, circles below
+	const double bands[] = {3.5, 3.65, 3.75, 3.8, 3.9, 4.1, 4.3, 4.6};
+	for (int style : {1, 0}) {
+		isw = style;
+		for (double x : bands) {
+			double y = style ? 3.0 : 1.0;
+			spect(x);
+			drawstar(x, y, 10);
+		}
+	}
+	same();
+}
+
+TEST_F(RealGl, SupernovaRingAndSymbolsCutByTheWindowEdge)
+{
+	sun();
+	mass = 8.0;
+	for (int style : {0, 1}) {
+		isw = style;
+		spect(3.535);
+		drawstar(3.535, 4.4 - 3.0 * style, 36);
+	}
+	isw = 1;
+	spect(5.58);
+	drawstar(5.58, 4.8, 10); // big disc over the top-left corner
+	isw = 0;
+	spect(3.2);
+	drawstar(3.2, -1.5, 10); // circle over the bottom-right corner
+	same();
+}
+
+}
