@@ -1,5 +1,4 @@
-// diagram.cpp: diagram rendering: raster primitives (clipped lines, circles and discs, one GL
-// point per pixel), the track curve and star symbol, and the frame, axes and reference lines.
+// diagram.cpp: diagram rendering: pixel lines, circles and discs; the track and star; the frame and axes.
 #include <math.h>
 #include <stdint.h>
 #include <GL/gl.h>
@@ -162,8 +161,8 @@ void gcircle(int x, int y, int rx, int ry)
 	if (rx == ry) {
 		int16_t a = rx, b = 0, d = rx, t = -1, ap = rx, na;
 		for (;;) {
-			// A diagonal point reached without a step of a lies too far out; its two
-			// neighbours off the diagonal close the outline instead.
+			// A diagonal point reached without a step of a would make a thick corner
+			// with its two neighbours (a, a-1) and (a-1, a), which are drawn.
 			if (!(a == b && a == ap)) {
 				glBegin(GL_POINTS);
 				glVertex2i(x + a, y + b);
