@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gldouble.h"
+#include "startup.h"
 #include "vevo.h"
 
 #include <GL/glut.h>
@@ -14,40 +15,33 @@ namespace {
 
 using band = std::vector<float>;
 
-// The pixels of the caption row (rows 9..24) from column x0 up to x1.
-band row(int x0, int x1)
+// The pixels of the caption row (rows 9..24) that text drawn at x covers.
+band row(int x, const char *s)
 {
+	char sj[512];
+	utf82sjis(s, sj);
 	band b;
 	for (int y = 9; y <= 24; y++)
-		for (int x = x0; x < x1; x++)
-			b.insert(b.end(), gd::fb[y][x], gd::fb[y][x] + 3);
+		for (int c = x; c < x + 8 * (int)std::strlen(sj); c++)
+			b.insert(b.end(), gd::fb[y][c], gd::fb[y][c] + 3);
 	return b;
 }
 
-// What render_jstring draws for text at (x, 24) in white on black, over the same columns.
-band text(int x, const char *s, int x1)
+// What render_jstring draws for s at (x, 24) in white on black, over the same pixels.
+band text(int x, const char *s)
 {
 	gd::reset();
 	glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 	render_jstring(x, 24, s);
-	return row(x, x1);
+	return row(x, s);
 }
 
 void frame(double m, int step, int style = 1)
 {
+	startup();
 	gd::reset();
 	mass = m, istep = step, isw = style;
 	display();
-}
-
-// Each caption field as drawn: mass at 48, age at 160, stage caption at 360.
-struct captions {
-	band mass, age, stage;
-};
-
-captions drawn()
-{
-	return {row(48, 160), row(160, 312), row(360, 800)};
 }
 
 TEST(Frame, TrackIndexLimitsAndLifetimeForTypicalMasses)
@@ -69,8 +63,8 @@ TEST(Frame, TrackIndexLimitsAndLifetimeForTypicalMasses)
 		frame(r.m, 40);
 		EXPECT_EQ(nxm, r.nxm);
 		EXPECT_EQ(imax, r.imax);
-		auto got = drawn().age;
-		EXPECT_EQ(got, text(160, r.age, 312));
+		auto got = row(160, r.age);
+		EXPECT_EQ(got, text(160, r.age));
 		EXPECT_TRUE(gd::errors.empty());
 	}
 }
@@ -90,6 +84,7 @@ TEST(Frame, CallOrderClearDiagramCaptionsStar)
 
 TEST(Frame, MassIsRoundedToHundredthsAndShownWithTwoDecimals)
 {
+	startup();
 	mass = 1.3;
 	specialkey(GLUT_KEY_UP, 0, 0);
 	gd::reset();
@@ -97,8 +92,8 @@ TEST(Frame, MassIsRoundedToHundredthsAndShownWithTwoDecimals)
 	display();
 	EXPECT_EQ(mass, 140 * 0.01);
 	EXPECT_EQ(mass, 1.4000000000000001);
-	auto got = drawn().mass;
-	EXPECT_EQ(got, text(48, "質量: 1.40", 160));
+	auto got = row(48, "質量: 1.40");
+	EXPECT_EQ(got, text(48, "質量: 1.40"));
 }
 
 // 7.9 at step 185, then Up: the 8.0 track ends at step 180, which the frame shows; Left walks
@@ -114,11 +109,12 @@ TEST(Frame, StepAboveTheLastOfAMassiveTrack)
 	EXPECT_EQ(imax, 180);
 	EXPECT_EQ(istep, 185);
 	auto at185 = gd::lit();
-	auto cap = drawn().stage;
-	EXPECT_EQ(cap, text(360, "超新星爆発", 800));
+	auto cap = row(360, "超新星爆発");
+	EXPECT_EQ(cap, text(360, "超新星爆発"));
 
 	frame(8.0, 180);
 	EXPECT_EQ(gd::lit(), at185);
+	istep = 185;
 
 	gd::reset();
 	specialkey(GLUT_KEY_RIGHT, 0, 0);
@@ -147,21 +143,26 @@ TEST(Frame, DownFromEightAtStepOneEightyShowsTheWhiteDwarf)
 	display();
 	EXPECT_EQ(imax, 189);
 	EXPECT_EQ(nxm, 50);
-	auto cap = drawn().stage;
-	EXPECT_EQ(cap, text(360, "白色矮星へ", 800));
+	auto cap = row(360, "白色矮星へ");
+	EXPECT_EQ(cap, text(360, "白色矮星へ"));
 }
 
 TEST(Frame, FirstFrameFromTheStartState)
 {
-	mass = 1.0, istep = 0, isw = 1, imax = 0, nxm = 0;
+	istep = 99, isw = 0, imax = 0, nxm = 0, mass = 3.0;
+	startup();
+	istep = 0; // main leaves it to static initialisation
 	gd::reset();
 	display();
 	EXPECT_EQ(nxm, 50);
 	EXPECT_EQ(imax, 189);
-	auto c = drawn();
-	EXPECT_EQ(c.mass, text(48, "質量: 1.00", 160));
-	EXPECT_EQ(c.age, text(160, "年齢:  0.0 億年", 312));
-	EXPECT_EQ(c.stage, text(360, "水素燃焼 (H→He) [主系列星]", 800));
+	const char *caps[3] = {"質量: 1.00", "年齢:  0.0 億年", "水素燃焼 (H→He) [主系列星]"};
+	const int at[3] = {48, 160, 360};
+	band got[3];
+	for (int i = 0; i < 3; i++)
+		got[i] = row(at[i], caps[i]);
+	for (int i = 0; i < 3; i++)
+		EXPECT_EQ(got[i], text(at[i], caps[i])) << caps[i];
 }
 
 }

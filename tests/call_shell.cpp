@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gldouble.h"
+#include "startup.h"
 #include "vevo.h"
 
 #include <GL/glut.h>
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-int vevo_main(int argc, char **argv);
 
 namespace {
 
@@ -19,24 +19,6 @@ const char help[] = "[0/1]         open/filled circle\n"
 		    "[Up/Down]     change the mass\n"
 		    "[Left/Right]  evolve\n"
 		    "[ESC]  close the window\n";
-
-// Runs the program's main against the double up to its event loop.
-std::string startup(std::vector<std::string> args)
-{
-	std::vector<char *> argv;
-	for (auto &a : args)
-		argv.push_back(a.data());
-	argv.push_back(nullptr);
-	gd::reset();
-	std::jmp_buf back;
-	gd::jump = &back;
-	testing::internal::CaptureStdout();
-	if (setjmp(back) == 0)
-		vevo_main((int)args.size(), argv.data());
-	gd::jump = nullptr;
-	fflush(stdout);
-	return testing::internal::GetCapturedStdout();
-}
 
 TEST(Startup, CallsInOrderWithTheirArguments)
 {

@@ -16,6 +16,7 @@ std::vector<call> log;
 float fb[H][W][4];
 std::vector<std::string> errors;
 int redisplays;
+bool trackout;
 void (*display)();
 void (*reshape)(int, int);
 void (*keyboard)(unsigned char, int, int);
@@ -64,7 +65,7 @@ static void rec(const char *fn, std::vector<double> a, const char *s = nullptr)
 	if (s)
 		c.s = s;
 	std::memcpy(c.rgba, cur, sizeof cur);
-	c.out = outpos();
+	c.out = trackout ? outpos() : -1;
 	log.push_back(std::move(c));
 	// Only vertices may stand between glBegin and glEnd.
 	if (inbegin && std::strcmp(fn, "glVertex2i") && std::strcmp(fn, "glEnd"))

@@ -17,7 +17,7 @@ struct call {
 	std::vector<double> a;  // its numeric arguments, in order
 	std::string s;          // its string argument (window title), if any
 	float rgba[4];          // the current colour when it was made
-	long out;               // bytes written to standard output before it
+	long out;               // bytes written to standard output before it, if trackout
 };
 
 const int W = 800, H = 600;
@@ -26,6 +26,7 @@ extern std::vector<call> log;       // every call since reset(), in order
 extern float fb[H][W][4];           // model framebuffer, row 0 at the top
 extern std::vector<std::string> errors; // misuse: unclosed glBegin, vertex outside one, ...
 extern int redisplays;              // glutPostRedisplay calls since reset()
+extern bool trackout;               // record the standard-output position of each call (slow)
 
 // Callbacks registered through GLUT.
 extern void (*display)();

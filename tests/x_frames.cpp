@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gldouble.h"
+#include "startup.h"
 #include "vevo.h"
 #include "xdisplay.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 xd::image frame(double m, int step, int style)
 {
+	startup();
 	gd::reset();
 	init();
 	resize(800, 600);

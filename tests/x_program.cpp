@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gldouble.h"
+#include "startup.h"
 #include "vevo.h"
 #include "xdisplay.h"
 
@@ -15,6 +16,7 @@ const char help[] = "[0/1]         open/filled circle\n"
 // The frame the viewer must show for a state, drawn by its own code into the double.
 xd::image frame(double m, int step, int style)
 {
+	startup();
 	gd::reset();
 	init();
 	resize(800, 600);

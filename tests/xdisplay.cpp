@@ -171,7 +171,14 @@ void geometry(int &x, int &y, int &w, int &h)
 	w = a.width, h = a.height;
 }
 
-void key(const char *name) { run({"xdotool", "key", "--clearmodifiers", name}); }
+void key(const char *names)
+{
+	std::vector<std::string> cmd = {"xdotool", "key", "--delay", "5"};
+	std::istringstream in(names);
+	for (std::string k; in >> k;)
+		cmd.push_back(k);
+	run(cmd);
+}
 
 void resize(int w, int h)
 {
@@ -273,7 +280,8 @@ static void chunk(FILE *f, const char *type, const std::vector<unsigned char> &d
 	fwrite(type, 1, 4, f);
 	fwrite(d.data(), 1, d.size(), f);
 	uLong c = crc32(0, (const Bytef *)type, 4);
-	c = crc32(c, d.data(), (uInt)d.size());
+	if (!d.empty()) // crc32 of a null buffer restarts at 0
+		c = crc32(c, d.data(), (uInt)d.size());
 	unsigned char crc[4] = {(unsigned char)(c >> 24), (unsigned char)(c >> 16), (unsigned char)(c >> 8),
 				(unsigned char)c};
 	fwrite(crc, 1, 4, f);

@@ -22,7 +22,7 @@ void stop();                             // kills the viewer if it still runs
 unsigned long window();                  // the viewer's window, 0 if none
 std::string title();
 void geometry(int &x, int &y, int &w, int &h);
-void key(const char *name);              // one key press through xdotool
+void key(const char *names);             // key presses through xdotool, names split by blanks
 void resize(int w, int h);
 image grab();
 bool exited(int &status, int seconds);   // waits for the viewer to end
