@@ -441,18 +441,10 @@ TEST(RasterDisc, ClipsRowByRowAndKeepsEmptyRows)
 	EXPECT_EQ(s[4], (std::array<int, 3>{599, 397, 403}));
 }
 
-// Every radius up to 100 and the larger ones around powers of two and the window's half
-// height: the recording double costs about 2 us a vertex, and all 300 discs would take a
-// minute.
 TEST(RasterDisc, EveryDiscIsSymmetricAndSolid)
 {
 	const int x = 400, y = 300;
-	std::vector<int> radii;
-	for (int r = 1; r <= 100; r++)
-		radii.push_back(r);
-	for (int r : {127, 128, 150, 199, 200, 255, 256, 299, 300})
-		radii.push_back(r);
-	for (int r : radii) {
+	for (int r = 1; r <= 300; r++) {
 		auto g = groups([r] { gcirclef(x, y, r, r); });
 		auto s = spans(g);
 		int rows = std::min(y + r, 599) - (y - r) + 1;
