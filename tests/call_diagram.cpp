@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gldouble.h"
+#include "startup.h"
 #include "vevo.h"
 
 #include <GL/gl.h>
@@ -28,19 +29,10 @@ trace_t trace(const std::function<void()> &draw)
 	return t;
 }
 
-// The default view as the program starts it.
+// The default view, set by the program's own start-up.
 void defaults()
 {
-	xscale = -340.0;
-	yscale = 85.0;
-	ixc = 1900;
-	iyc = 480;
-	nstar = 8;
-	xtmi = 3.3;
-	xtma = 5.4;
-	ytmi = -1.0;
-	ytma = 5.0;
-	isw = 1;
+	startup();
 }
 
 // The splined track of mass m, as a frame prepares it.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "gldouble.h"
-#include "startup.h"
 #include "vevo.h"
 #include "xdisplay.h"
 
@@ -12,17 +11,6 @@
 #include <string>
 
 namespace {
-
-xd::image frame(double m, int step, int style)
-{
-	startup();
-	gd::reset();
-	init();
-	resize(800, 600);
-	mass = m, istep = step, isw = style;
-	display();
-	return xd::model();
-}
 
 // n presses of one key in one xdotool call.
 void press(const char *k, int n)
@@ -70,7 +58,7 @@ TEST(KeySession, EachStateReachedByKeysShowsItsFrame)
 		if (s.key)
 			press(s.key, s.n);
 		std::string diff;
-		EXPECT_TRUE(xd::shows(frame(s.m, s.step, s.style), 10, diff)) << diff;
+		EXPECT_TRUE(xd::shows(xd::frame(s.m, s.step, s.style), 10, diff)) << diff;
 		// VEVO_SHOTS=dir keeps each window as a PNG, for the documentation.
 		if (const char *dir = getenv("VEVO_SHOTS")) {
 			char name[64];

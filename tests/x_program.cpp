@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "gldouble.h"
-#include "startup.h"
 #include "vevo.h"
 #include "xdisplay.h"
 
@@ -12,18 +11,6 @@ const char help[] = "[0/1]         open/filled circle\n"
 		    "[Up/Down]     change the mass\n"
 		    "[Left/Right]  evolve\n"
 		    "[ESC]  close the window\n";
-
-// The frame the viewer must show for a state, drawn by its own code into the double.
-xd::image frame(double m, int step, int style)
-{
-	startup();
-	gd::reset();
-	init();
-	resize(800, 600);
-	mass = m, istep = step, isw = style;
-	display();
-	return xd::model();
-}
 
 class Program : public ::testing::Test {
 protected:
@@ -50,7 +37,7 @@ TEST_F(Program, OpensTitledWindowPrintsHelpAndDrawsTheFirstFrame)
 	EXPECT_EQ(y, 100);
 	EXPECT_EQ(w, 800);
 	EXPECT_EQ(h, 600);
-	expect(frame(1.0, 0, 1));
+	expect(xd::frame(1.0, 0, 1));
 	xd::key("q");
 	int st = -1;
 	ASSERT_TRUE(xd::exited(st, 10));
@@ -73,9 +60,9 @@ TEST_F(Program, QuitKeysEndTheRunWithStatusZero)
 TEST_F(Program, LargerWindowKeepsTheDrawingTopLeftAndUnscaled)
 {
 	launch();
-	expect(frame(1.0, 0, 1));
+	expect(xd::frame(1.0, 0, 1));
 	xd::resize(1000, 700);
-	xd::image want = frame(1.0, 0, 1);
+	xd::image want = xd::frame(1.0, 0, 1);
 	xd::image big;
 	big.w = 1000, big.h = 700;
 	big.rgb.assign(1000 * 700 * 3, 0);
@@ -92,7 +79,7 @@ TEST_F(Program, LargerWindowKeepsTheDrawingTopLeftAndUnscaled)
 TEST_F(Program, UnknownCommandLineWordsAreIgnored)
 {
 	launch({VEVO_BIN, "--frobnicate", "extra", "words"});
-	expect(frame(1.0, 0, 1));
+	expect(xd::frame(1.0, 0, 1));
 	xd::key("Escape");
 	int st = -1;
 	ASSERT_TRUE(xd::exited(st, 10));

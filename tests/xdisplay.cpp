@@ -2,6 +2,8 @@
 #include "xdisplay.h"
 
 #include "gldouble.h"
+#include "startup.h"
+#include "vevo.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -241,6 +243,17 @@ image model()
 			for (int c = 0; c < 3; c++)
 				im.rgb[(y * im.w + x) * 3 + c] = (unsigned char)std::lround(gd::fb[y][x][c] * 255.0f);
 	return im;
+}
+
+image frame(double m, int step, int style)
+{
+	startup();
+	gd::reset();
+	::init();
+	::resize(800, 600); // the program's reshape callback, not the window's size
+	::mass = m, ::istep = step, ::isw = style;
+	::display();
+	return model();
 }
 
 static int differ(const image &got, const image &want, std::string &diff)
