@@ -9,7 +9,7 @@ pkgs="g++ cmake make pkg-config freeglut3-dev libgl-dev libgl1-mesa-dri"
 if [ "$what" = test ]; then
 	# Call level: GoogleTest. Real GL level: Mesa through EGL without a window. Whole
 	# program: Xvfb, xdotool, Xlib. Generators: python3 and the fonts they read.
-	pkgs="$pkgs libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libegl-mesa0 libx11-dev zlib1g-dev
+	pkgs="$pkgs libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libegl-mesa0 libopengl-dev libx11-dev zlib1g-dev
 	      xvfb xauth xdotool x11-apps python3 xfonts-shinonome xfonts-jisx0213 xfonts-efont-unicode xfonts-intl-japanese"
 fi
 
