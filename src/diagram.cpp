@@ -303,21 +303,18 @@ void drawstar(double x, double y, int i)
 		r = 1;
 	// Point 36 is the last point of the tracks of 8 solar masses and more: the supernova.
 	bool sn = mass > 7.99 && i == 36;
-	int rn = (int)(r * 1.1);
-	if (isw == 0) {
-		if (sn) {
-			glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-			gcircle(ix, iy, rn, rn);
-		} else {
-			gcircle(ix, iy, r, r);
-		}
-		gcircle(ix, iy, 1, 1);
-	} else if (sn) {
+	if (sn) {
+		int rn = (int)(r * 1.1);
 		glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 		gcircle(ix, iy, rn, rn);
+	} else if (isw == 0) {
+		gcircle(ix, iy, r, r);
 	} else {
 		gcirclef(ix, iy, r, r);
 	}
+	// The open style marks the centre, in white after a ring; the filled style never does.
+	if (isw == 0)
+		gcircle(ix, iy, 1, 1);
 	glFlush();
 }
 
@@ -392,16 +389,13 @@ void hr()
 	for (int b = 0; b <= 4; b++)
 		dline(xtma, b, xtma - 0.03, b);
 	// Temperatures hotter than the frame's left edge get no tick; below 10000 K all fit.
-	for (int d = 9; d >= 2; d--) {
-		double v = log10(d * 100000.0);
-		if (xtma > v)
-			dline(v, ytmi, v, ytmi + 0.12);
-	}
-	for (int d = 9; d >= 2; d--) {
-		double v = log10(d * 10000.0);
-		if (xtma > v)
-			dline(v, ytmi, v, ytmi + 0.12);
-	}
+	static const double unit[2] = {100000.0, 10000.0};
+	for (int u = 0; u < 2; u++)
+		for (int d = 9; d >= 2; d--) {
+			double v = log10(d * unit[u]);
+			if (xtma > v)
+				dline(v, ytmi, v, ytmi + 0.12);
+		}
 	for (int d = 10; d >= 3; d--) {
 		double v = log10(d * 1000.0);
 		dline(v, ytmi, v, ytmi + 0.12);

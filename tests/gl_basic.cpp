@@ -1,10 +1,7 @@
 // gl_basic.cpp: real GL level: integer vertices and bitmaps land where the model says.
-#include <gtest/gtest.h>
-
 #include "realgl.h"
 
 namespace {
-
 
 TEST_F(RealGl, IntegerVertexLightsExactlyItsPixel)
 {

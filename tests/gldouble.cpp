@@ -21,7 +21,6 @@ void (*display)();
 void (*reshape)(int, int);
 void (*keyboard)(unsigned char, int, int);
 void (*special)(int, int, int);
-std::function<void()> mainloop;
 std::jmp_buf *jump;
 
 static bool wr[H][W];
@@ -144,8 +143,6 @@ std::set<std::pair<int, int>> written()
 				s.emplace(x, y);
 	return s;
 }
-
-void clearwritten() { std::memset(wr, 0, sizeof wr); }
 
 template <class F> static void get(F &f, void *(*gp)(const char *), const char *name)
 {
@@ -307,8 +304,6 @@ void glutPostRedisplay() { rec("glutPostRedisplay", {}); redisplays++; }
 void glutMainLoop()
 {
 	rec("glutMainLoop", {});
-	if (mainloop)
-		mainloop();
 	if (jump)
 		std::longjmp(*jump, 1);
 }

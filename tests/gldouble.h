@@ -4,7 +4,6 @@
 #define GLDOUBLE_H
 
 #include <csetjmp>
-#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -34,8 +33,7 @@ extern void (*reshape)(int, int);
 extern void (*keyboard)(unsigned char, int, int);
 extern void (*special)(int, int, int);
 
-// Run by glutMainLoop; afterwards glutMainLoop longjmps to *jump when it is set.
-extern std::function<void()> mainloop;
+// glutMainLoop longjmps to *jump when it is set.
 extern std::jmp_buf *jump;
 
 void reset();                                      // empty log, black model, no errors
@@ -44,7 +42,6 @@ std::vector<call> calls(const std::string &fn);    // the calls of fn, in order
 std::vector<std::pair<int, int>> vertices();       // glVertex2i arguments, in order
 std::set<std::pair<int, int>> lit();               // model pixels that are not black
 std::set<std::pair<int, int>> written();           // model pixels written since reset()
-void clearwritten();                               // forget which pixels were written
 
 // Pass every GL call on to a real context as well; getproc looks up GL functions
 // (eglGetProcAddress). Pass nullptr to stop.

@@ -24,6 +24,14 @@ protected:
 		std::string diff;
 		EXPECT_TRUE(xd::shows(want, 10, diff)) << diff;
 	}
+	// The key ends the viewer, with status 0.
+	void quit(const char *k)
+	{
+		xd::key(k);
+		int st = -1;
+		ASSERT_TRUE(xd::exited(st, 10));
+		EXPECT_EQ(st, 0);
+	}
 	void TearDown() override { xd::stop(); }
 };
 
@@ -38,10 +46,7 @@ TEST_F(Program, OpensTitledWindowPrintsHelpAndDrawsTheFirstFrame)
 	EXPECT_EQ(w, 800);
 	EXPECT_EQ(h, 600);
 	expect(xd::frame(1.0, 0, 1));
-	xd::key("q");
-	int st = -1;
-	ASSERT_TRUE(xd::exited(st, 10));
-	EXPECT_EQ(st, 0);
+	quit("q");
 	EXPECT_EQ(xd::output(), help);
 }
 
@@ -50,10 +55,7 @@ TEST_F(Program, QuitKeysEndTheRunWithStatusZero)
 	for (const char *k : {"Escape", "q", "Q"}) {
 		SCOPED_TRACE(k);
 		launch();
-		xd::key(k);
-		int st = -1;
-		ASSERT_TRUE(xd::exited(st, 10));
-		EXPECT_EQ(st, 0);
+		quit(k);
 	}
 }
 
@@ -80,10 +82,7 @@ TEST_F(Program, UnknownCommandLineWordsAreIgnored)
 {
 	launch({VEVO_BIN, "--frobnicate", "extra", "words"});
 	expect(xd::frame(1.0, 0, 1));
-	xd::key("Escape");
-	int st = -1;
-	ASSERT_TRUE(xd::exited(st, 10));
-	EXPECT_EQ(st, 0);
+	quit("Escape");
 	EXPECT_EQ(xd::output(), help);
 }
 
