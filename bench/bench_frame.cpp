@@ -10,9 +10,8 @@ extern long nvertex, nbitmap;
 
 static void state(double m, int step)
 {
-	xscale = -340.0, yscale = 85.0, ixc = 1900, iyc = 480, nstar = 8;
-	xtmi = 3.3, xtma = 5.4, ytmi = -1.0, ytma = 5.0;
-	mass = m, istep = step, isw = 1;
+	start();
+	mass = m, istep = step;
 }
 
 // A whole frame, as a key press costs it.

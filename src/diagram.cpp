@@ -1,7 +1,6 @@
 // diagram.cpp: diagram rendering: pixel lines, circles and discs; the track and star; the frame and axes.
 #include <math.h>
 #include <stdint.h>
-#include <GL/gl.h>
 #include "vevo.h"
 
 // ---- raster primitives ----

@@ -1,7 +1,6 @@
 // evol.cpp: evolution model: the track of any mass, its spline, and the star's age, stage and place.
 #include <math.h>
 #include <stdio.h>
-#include <GL/gl.h>
 #include "vevo.h"
 
 // Mixes the two tabulated tracks around the mass, linearly in ln M. The 0.001 tolerance

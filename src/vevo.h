@@ -4,7 +4,29 @@
 
 #include <stdint.h>
 
-// ---- vevo.cpp: viewer shell (start-up, keys, frame composition) ----
+// ---- GL: the 13 entry points that the drawing uses ----
+// The core calls nothing else. Each front end links an implementation: the system's GL for
+// the window, Mesa off screen for images, a pixel buffer of its own in the browser.
+extern "C" {
+void glClearColor(float r, float g, float b, float a);
+void glClear(unsigned int mask);
+void glViewport(int x, int y, int w, int h);
+void glLoadIdentity(void);
+void glOrtho(double l, double r, double b, double t, double n, double f);
+void glColor4f(float r, float g, float b, float a);
+void glPointSize(float size);
+void glBegin(unsigned int mode);
+void glEnd(void);
+void glVertex2i(int x, int y);
+void glRasterPos2i(int x, int y);
+void glBitmap(int w, int h, float xo, float yo, float xm, float ym, const unsigned char *bitmap);
+void glFlush(void);
+}
+// Spelled as GL's own header spells them, so that both may be included.
+#define GL_POINTS				0x0000
+#define GL_COLOR_BUFFER_BIT			0x00004000
+
+// ---- state.cpp: viewer core (state, start values, projection, keys, frame) ----
 extern double mass;   // current stellar mass, solar masses; each frame leaves a multiple of 0.01
 extern int istep;     // evolution step, 0..imax (above imax only after 7.9 -> 8.0)
 extern int imax;      // last evolution step of the current track: 189 or 180
@@ -28,11 +50,18 @@ extern double hh[60];           // parameter length of segment j (point j-1 to j
 extern double zz[60], zz1[60];  // coordinate being splined, and its derivative
 extern double aa[60], bb[60];   // weights of the spline equations at interior points
 
-void init();
-void resize(int w, int h);
+enum { KEY_LEFT = 100, KEY_UP = 101, KEY_RIGHT = 102, KEY_DOWN = 103 }; // GLUT's arrow codes
+
+void start();                  // the start values of the state
+void init();                   // one-time GL set-up: clear colour and a first projection
+void resize(int w, int h);     // one unit per pixel, anchored top-left, for a w x h area
+int stylekey(unsigned char key); // '0', '1': symbol style; 1 when the frame must be drawn again
+int arrowkey(int key);         // KEY_*: step and mass within their bounds; 1 when changed
+void display();                // one whole frame from the state
+
+// ---- vevo.cpp: the desktop viewer (GLUT window and key callbacks) ----
 void keyboard(unsigned char key, int x, int y);
 void specialkey(int key, int x, int y);
-void display();
 
 // ---- data/tracks.cpp: tabulated evolutionary tracks and the main-sequence line ----
 extern const double mm[9];      // mass of each track, solar masses

@@ -8,10 +8,7 @@ namespace {
 void sun()
 {
 	int k;
-	xscale = -340.0, yscale = 85.0, ixc = 1900, iyc = 480;
-	xtmi = 3.3, xtma = 5.4, ytmi = -1.0, ytma = 5.0;
-	nstar = 8;
-	mass = 1.0;
+	start();
 	gettrack(&k);
 	nxm = npoint[k];
 }
