@@ -1,22 +1,40 @@
 #!/bin/sh
-# setup.sh: installs what is missing from Debian's packages, builds, and then starts the
-# viewer ("run") or runs every test ("test", non-zero exit on any failure).
+# setup.sh: installs what is missing from Debian's packages, builds, and then starts the viewer
+# ("run"), runs every test ("test", non-zero exit on any failure), builds and serves the browser
+# edition ("web") or builds the Debian package ("package").
 set -eu
 cd "$(dirname "$0")"
 
 what=${1:-run}
-pkgs="g++ cmake make pkg-config freeglut3-dev libgl-dev libgl1-mesa-dri"
-if [ "$what" = test ]; then
+# The programs: the viewer (freeglut, GL) and vevo-snap (EGL with Mesa, libpng, giflib).
+pkgs="g++ cmake make pkg-config freeglut3-dev libgl-dev libgl1-mesa-dri libegl-dev libegl-mesa0 libopengl-dev
+      libpng-dev libgif-dev"
+case "$what" in
+test)
 	# Call level: GoogleTest. Real GL level: Mesa through EGL without a window. Whole
-	# program: Xvfb, xdotool, Xlib. Generators: python3 and the fonts they read.
-	pkgs="$pkgs libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libegl-mesa0 libopengl-dev libx11-dev zlib1g-dev
-	      xvfb xauth xdotool x11-apps python3 xfonts-shinonome xfonts-jisx0213 xfonts-efont-unicode xfonts-intl-japanese"
-fi
+	# program: Xvfb, xdotool, Xlib. Generators: python3 and the fonts they read. Fuzzing:
+	# clang's libFuzzer. Browser: Emscripten, Chromium, Node.js. Package: dpkg-dev and the
+	# validators of the desktop entry and the metainfo.
+	pkgs="$pkgs libgtest-dev libgmock-dev libbenchmark-dev libx11-dev zlib1g-dev
+	      xvfb xauth xdotool python3 xfonts-shinonome xfonts-jisx0213 xfonts-efont-unicode xfonts-intl-japanese
+	      clang libclang-rt-14-dev emscripten chromium nodejs dpkg-dev desktop-file-utils appstream"
+	;;
+web)
+	pkgs="emscripten python3"
+	;;
+package)
+	pkgs="$pkgs dpkg-dev file"
+	;;
+esac
 
 missing=""
 for p in $pkgs; do
 	dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
 done
+# Node.js from elsewhere may bring its own npm, which Debian's npm package would conflict with.
+if [ "$what" = test ] && ! command -v npm >/dev/null 2>&1; then
+	missing="$missing npm"
+fi
 if [ -n "$missing" ]; then
 	sudo=""
 	[ "$(id -u)" -eq 0 ] || sudo=sudo
@@ -25,19 +43,41 @@ if [ -n "$missing" ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# Debian's emcc needs Node.js to find Debian's own JavaScript modules.
+export NODE_PATH=/usr/share/nodejs
 case "$what" in
 run)
-	cmake -S . -B build/run -DCMAKE_BUILD_TYPE=Release -DVEVO_TESTS=OFF
-	cmake --build build/run -j "$jobs"
-	exec ./build/run/vevo
+	cmake --preset release
+	cmake --build --preset release -j "$jobs"
+	if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+		echo "No display to open the window on. Pictures: ./build/release/vevo-snap --mass 1.0 --step 60 -o star.png; in a browser: sh setup.sh web"
+		exit 0
+	fi
+	exec ./build/release/vevo
 	;;
 test)
-	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build build/test -j "$jobs"
-	ctest --test-dir build/test --output-on-failure
+	cmake --preset web
+	cmake --build --preset web -j "$jobs"
+	cmake --preset default
+	cmake --build --preset default -j "$jobs"
+	ctest --preset default -j "$jobs"
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j "$jobs"
+	ctest --preset sanitize -j "$jobs"
+	;;
+web)
+	cmake --preset web
+	cmake --build --preset web -j "$jobs"
+	echo "Serving the browser edition on http://127.0.0.1:8000/ (Ctrl-C to stop)"
+	exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build/web/site
+	;;
+package)
+	cmake --preset release
+	cmake --build --preset release -j "$jobs"
+	(cd build/release && cpack -G DEB)
 	;;
 *)
-	echo "usage: setup.sh [run|test]" >&2
+	echo "usage: setup.sh [run|test|web|package]" >&2
 	exit 2
 	;;
 esac

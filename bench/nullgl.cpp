@@ -1,6 +1,6 @@
-// nullgl.cpp: GL and GLUT functions that do nothing but count vertices and bitmaps, so that a
-// benchmark measures the program's own work.
-#include <GL/glut.h>
+// nullgl.cpp: the core's GL entry points, doing nothing but count vertices and bitmaps, so
+// that a benchmark measures the program's own work.
+#include <GL/gl.h>
 
 long nvertex, nbitmap;
 
@@ -18,15 +18,4 @@ void glVertex2i(GLint, GLint) { nvertex++; }
 void glRasterPos2i(GLint, GLint) {}
 void glBitmap(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte *) { nbitmap++; }
 void glFlush() {}
-void glutInitWindowPosition(int, int) {}
-void glutInitWindowSize(int, int) {}
-void glutInit(int *, char **) {}
-void glutInitDisplayMode(unsigned int) {}
-int glutCreateWindow(const char *) { return 1; }
-void glutDisplayFunc(void (*)()) {}
-void glutReshapeFunc(void (*)(int, int)) {}
-void glutKeyboardFunc(void (*)(unsigned char, int, int)) {}
-void glutSpecialFunc(void (*)(int, int, int)) {}
-void glutPostRedisplay() {}
-void glutMainLoop() {}
 }
