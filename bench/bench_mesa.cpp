@@ -4,7 +4,7 @@
 
 #include <GL/gl.h>
 
-#include "eglctx.h"
+#include "offscreen.h"
 #include "vevo.h"
 
 static bool ready()

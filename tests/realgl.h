@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "eglctx.h"
+#include "offscreen.h"
 #include "gldouble.h"
 #include "vevo.h"
 

@@ -1,6 +1,6 @@
-// eglctx.h: an off-screen Mesa GL context (EGL, surfaceless) with an 800x600 colour buffer.
-#ifndef EGLCTX_H
-#define EGLCTX_H
+// offscreen.h: an off-screen Mesa GL context (EGL, surfaceless) with an 800x600 colour buffer.
+#ifndef OFFSCREEN_H
+#define OFFSCREEN_H
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-// eglctx.cpp: an off-screen Mesa GL context through EGL's surfaceless platform, with a
-// compatibility profile (the viewer draws in immediate mode) and an 800x600 RGBA8
-// framebuffer object standing in for the window.
-#include "eglctx.h"
+// offscreen.cpp: an off-screen Mesa GL context (EGL, surfaceless) with an 800x600 RGBA8 framebuffer object.
+// Shared by vevo-snap, the real-GL tests and the Mesa benchmark. The compatibility profile is
+// needed because the core draws in immediate mode; the framebuffer object stands in for the window.
+#include "offscreen.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
