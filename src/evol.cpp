@@ -168,30 +168,32 @@ void evolve(double t)
 	drawstar(x, y, i);
 }
 
+// The stage caption of segment i for mass m: one table for the frame and for vevo-snap's numbers.
 // The stage follows the point at the start of the star's segment.
+const char *caption(int i, double m)
+{
+	if (i <= 7)
+		return "水素燃焼 (H→He) [主系列星]";
+	if (i <= 11)
+		return "ヘリウムコア収縮 [準巨星]";
+	if (i <= 13)
+		return "ヘリウムコア収縮 [赤色巨星]";
+	if (i <= 29)
+		return "ヘリウム燃焼 (He→C,O) [クランプ星/ブルーループ星]";
+	if (m < 7.99 && i <= 36)
+		return "炭素酸素コア収縮 [漸近巨星]";
+	if (m < 7.99 && i <= 39)
+		return "惑星状星雲を経て白色矮星へ";
+	if (m < 7.99)
+		return "白色矮星へ";
+	if (i <= 35)
+		return "炭素酸素コア収縮 [漸近巨星]";
+	return "超新星爆発";
+}
+
 void stage(int i)
 {
-	const char *c;
-
 	render_jstring(312, 24, "段階: ");
-	if (i <= 7)
-		c = "水素燃焼 (H→He) [主系列星]";
-	else if (i <= 11)
-		c = "ヘリウムコア収縮 [準巨星]";
-	else if (i <= 13)
-		c = "ヘリウムコア収縮 [赤色巨星]";
-	else if (i <= 29)
-		c = "ヘリウム燃焼 (He→C,O) [クランプ星/ブルーループ星]";
-	else if (mass < 7.99 && i <= 36)
-		c = "炭素酸素コア収縮 [漸近巨星]";
-	else if (mass < 7.99 && i <= 39)
-		c = "惑星状星雲を経て白色矮星へ";
-	else if (mass < 7.99)
-		c = "白色矮星へ";
-	else if (i <= 35)
-		c = "炭素酸素コア収縮 [漸近巨星]";
-	else
-		c = "超新星爆発";
-	render_jstring(360, 24, c);
+	render_jstring(360, 24, caption(i, mass));
 	glFlush();
 }

@@ -87,10 +87,15 @@ void display()
 	gettrack(&k);
 	nxm = npoint[k];
 	imax = imaxm[k];
-	double x = log10(mass);
-	double p = ((-0.58 * x + 1.6) * x - 3.71) * x + 2.0212;
-	double t = exp(p * 2.302585); // main-sequence lifetime, 10^8 years
+	double t = lifetime();
 	glClear(GL_COLOR_BUFFER_BIT);
 	hr();
 	evolve(t);
+}
+
+double lifetime()
+{
+	double x = log10(mass);
+	double p = ((-0.58 * x + 1.6) * x - 3.71) * x + 2.0212;
+	return exp(p * 2.302585);
 }

@@ -58,6 +58,7 @@ void resize(int w, int h);     // one unit per pixel, anchored top-left, for a w
 int stylekey(unsigned char key); // '0', '1': symbol style; 1 when the frame must be drawn again
 int arrowkey(int key);         // KEY_*: step and mass within their bounds; 1 when changed
 void display();                // one whole frame from the state
+double lifetime();             // main-sequence lifetime of the current mass, 10^8 years
 
 // ---- vevo.cpp: the desktop viewer (GLUT window and key callbacks) ----
 void keyboard(unsigned char key, int x, int y);
@@ -79,6 +80,7 @@ void spline(int n);
 void trackpt(int k, double f, double *x, double *y);
 double age(int s, double t, int *i, double *f); // age at step s; segment and fraction into *i, *f
 void evolve(double t);
+const char *caption(int i, double m); // stage caption of segment i for mass m
 void stage(int i);
 
 // ---- diagram.cpp: diagram rendering ----
