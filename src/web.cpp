@@ -1,0 +1,160 @@
+// web.cpp: the browser front end: the 13 GL entry points drawn straight into an 800x600 RGBA
+// buffer, and the functions the page calls (start, keys, frame, buffer, status figures).
+//
+// The core draws nothing but single points and 16-row text bitmaps on a fixed pixel grid, so
+// a buffer that follows GL's rules for those two under the core's projection gives the very
+// pixels that the desktop gets from Mesa; the page puts it on a 2D canvas once per frame.
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include "vevo.h"
+
+enum { W = 800, H = 600 };
+
+// Row 0 at the top, one word per pixel; on a little-endian machine (WebAssembly is one) its
+// bytes are R, G, B, A in that order, the layout of a canvas ImageData.
+static uint32_t fb[W * H];
+static uint32_t cur = 0xffffffffu; // current colour; GL starts with opaque white
+static uint32_t clearcol;          // GL starts with (0, 0, 0, 0); init() sets opaque black
+static int vw = W, vh = H;         // viewport size; the page sets the whole buffer
+static int rvalid;                 // raster position valid
+static int rx, ry;                 // raster position: pixel column, row from the top
+static uint32_t rcol;              // colour taken when the raster position was set
+
+// Float to an 8-bit channel as Mesa writes it: clamped, times 255, rounded to nearest.
+static uint32_t chan(float c)
+{
+	if (!(c > 0.0f))
+		return 0;
+	if (c >= 1.0f)
+		return 255;
+	return (uint32_t)lroundf(c * 255.0f);
+}
+
+static uint32_t pack(float r, float g, float b, float a)
+{
+	return chan(r) | chan(g) << 8 | chan(b) << 16 | chan(a) << 24;
+}
+
+extern "C" {
+
+void glClearColor(float r, float g, float b, float a) { clearcol = pack(r, g, b, a); }
+
+// The viewport does not limit a clear; only the colour buffer exists here.
+void glClear(unsigned int mask)
+{
+	if (mask & GL_COLOR_BUFFER_BIT)
+		for (int i = 0; i < W * H; i++)
+			fb[i] = clearcol;
+}
+
+// The page only ever sets the whole buffer (resize(800, 600)), where the viewport's rows
+// counted from the top are the buffer's rows; the size is kept for the clipping below.
+void glViewport(int, int, int w, int h)
+{
+	vw = w < W ? w : W;
+	vh = h < H ? h : H;
+}
+
+// The projection is always the core's: resize() puts integer coordinates on pixel centres,
+// one unit per pixel from the top-left, and the page calls it before the first frame.
+void glLoadIdentity(void) {}
+void glOrtho(double, double, double, double, double, double) {}
+
+void glColor4f(float r, float g, float b, float a) { cur = pack(r, g, b, a); }
+
+// The core draws points of size 1 only, each one a single pixel.
+void glPointSize(float) {}
+void glBegin(unsigned int) {}
+void glEnd(void) {}
+
+// A point at a pixel centre lights that pixel if it lies in the viewport, else nothing.
+void glVertex2i(int x, int y)
+{
+	if ((unsigned)x < (unsigned)vw && (unsigned)y < (unsigned)vh)
+		fb[y * W + x] = cur;
+}
+
+// GL marks a raster position outside the viewport invalid, and a bitmap drawn from an invalid
+// position draws nothing, even the part of it that would reach into the window.
+void glRasterPos2i(int x, int y)
+{
+	rvalid = (unsigned)x < (unsigned)vw && (unsigned)y < (unsigned)vh;
+	rx = x;
+	ry = y;
+	rcol = cur;
+}
+
+// Rows run bottom-up, each padded to 4 bytes (GL's default unpack alignment), bit 7 of a byte
+// leftmost; row j lands on pixel row ry - j. From a valid position each pixel is clipped to
+// the window on its own (a bitmap's pixels are not clipped by the viewport, unlike points).
+// The move afterwards does not test validity again, as in GL.
+void glBitmap(int w, int h, float xo, float yo, float xm, float ym, const unsigned char *bm)
+{
+	if (rvalid && bm) {
+		int stride = ((w + 7) / 8 + 3) / 4 * 4;
+		int x0 = rx - (int)floorf(xo), y0 = ry + (int)floorf(yo);
+		for (int j = 0; j < h; j++) {
+			int y = y0 - j;
+			if ((unsigned)y >= (unsigned)H)
+				continue;
+			const unsigned char *row = bm + j * stride;
+			for (int i = 0; i < w; i++) {
+				int x = x0 + i;
+				if ((row[i >> 3] & (0x80 >> (i & 7))) && (unsigned)x < (unsigned)W)
+					fb[y * W + x] = rcol;
+			}
+		}
+	}
+	rx += (int)xm;
+	ry -= (int)ym;
+}
+
+// Every pixel is in the buffer as soon as it is drawn.
+void glFlush(void) {}
+
+// ---- the page's calls ----
+
+// The desktop's start-up: the start values, the GL set-up and the window's first reshape.
+void vevo_start(void)
+{
+	start();
+	init();
+	resize(W, H);
+}
+
+// Key actions: 1 when the frame must be drawn again, as for the desktop's callbacks.
+int vevo_stylekey(int key) { return stylekey((unsigned char)key); }
+int vevo_arrowkey(int key) { return arrowkey(key); }
+
+void vevo_frame(void) { display(); }
+
+unsigned char *vevo_buffer(void) { return (unsigned char *)fb; }
+
+// The state of the last frame: display() leaves the mass rounded to hundredths.
+double vevo_mass(void) { return mass; }
+int vevo_step(void) { return istep; }
+int vevo_style(void) { return isw; }
+
+// The age as the caption prints it (evolve()), without the padding: printf's rounding, which
+// a script's toFixed() does not share at exact ties.
+const char *vevo_agetext(void)
+{
+	static char buf[32];
+	int i;
+	double f;
+	double t = lifetime();
+	snprintf(buf, sizeof buf, t > 100.0 ? "%.1f" : "%.2f", age(istep, t, &i, &f));
+	return buf;
+}
+
+// The stage caption that the frame shows, in UTF-8; the page turns it into English.
+const char *vevo_caption(void)
+{
+	int i;
+	double f;
+	age(istep, lifetime(), &i, &f);
+	return caption(i, mass);
+}
+
+}

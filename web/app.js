@@ -1,0 +1,189 @@
+// app.js: the page's side of the browser edition: keys and buttons into the core's key
+// actions, one frame per animation frame put on the canvas, zoom, saving and the status line.
+// Everything inside one function: a global named "status" would be the window's own.
+(function () {
+"use strict";
+
+var KEYS = { ArrowLeft: 100, ArrowUp: 101, ArrowRight: 102, ArrowDown: 103 }; // the core's codes
+
+// The stage captions in English, as README's table gives them, keyed by the core's own words.
+var STAGES = {
+	"水素燃焼 (H→He) [主系列星]": "Hydrogen burning (H→He) [main-sequence star]",
+	"ヘリウムコア収縮 [準巨星]": "Helium core contraction [subgiant]",
+	"ヘリウムコア収縮 [赤色巨星]": "Helium core contraction [red giant]",
+	"ヘリウム燃焼 (He→C,O) [クランプ星/ブルーループ星]": "Helium burning (He→C,O) [clump star / blue-loop star]",
+	"炭素酸素コア収縮 [漸近巨星]": "Carbon-oxygen core contraction [asymptotic giant]",
+	"惑星状星雲を経て白色矮星へ": "Through a planetary nebula to a white dwarf",
+	"白色矮星へ": "To a white dwarf",
+	"超新星爆発": "Supernova explosion"
+};
+
+var canvas = document.getElementById("screen");
+var ctx = canvas.getContext("2d");
+var status = document.getElementById("status");
+var m = null;        // the module, once it runs
+var image = null;    // ImageData over the module's pixel buffer: no copy per frame
+var frames = 0;
+var pending = false; // a frame is requested; keys until then coalesce into it
+var japanese = false;
+var zoom = 1;        // 1, 2, 3 or "fit"
+var decoder = new TextDecoder();
+
+function text(p) {
+	var end = p;
+	while (m.HEAPU8[end])
+		end++;
+	return decoder.decode(m.HEAPU8.subarray(p, end));
+}
+
+function mass2() {
+	return m._vevo_mass().toFixed(2);
+}
+
+function showstatus() {
+	var age = text(m._vevo_agetext());
+	var stage = text(m._vevo_caption());
+	if (japanese) {
+		status.lang = "ja";
+		status.textContent = "質量: " + mass2() + " · 年齢: " + age + " 億年 · " + stage;
+	} else {
+		status.lang = "en";
+		status.textContent = "Mass " + mass2() + " solar masses · age " + age +
+			" × 10^8 years · " + (STAGES[stage] || stage);
+	}
+}
+
+// The core's whole frame into its buffer, then onto the canvas.
+function draw() {
+	performance.mark("vevo-frame-start");
+	m._vevo_frame();
+	ctx.putImageData(image, 0, 0);
+	performance.measure("vevo-frame", "vevo-frame-start");
+	performance.clearMarks("vevo-frame-start");
+	frames++;
+	if (frames === 1)
+		performance.mark("vevo-first-frame");
+	document.body.dataset.frames = String(frames);
+	document.body.dataset.state = mass2() + " " + m._vevo_step() + " " + m._vevo_style();
+	showstatus();
+}
+
+function redisplay() {
+	if (pending)
+		return;
+	pending = true;
+	requestAnimationFrame(function () {
+		pending = false;
+		draw();
+	});
+}
+
+// One key action, as the desktop's callbacks take it: the state changes at once and a
+// frame follows when the core says the picture changed.
+function act(key) {
+	if (!m)
+		return;
+	var changed = key in KEYS ? m._vevo_arrowkey(KEYS[key]) : m._vevo_stylekey(key.charCodeAt(0));
+	if (changed)
+		redisplay();
+}
+
+// ESC, q and Q quit the desktop program; a page cannot close its tab, so they do nothing.
+document.addEventListener("keydown", function (e) {
+	if (e.ctrlKey || e.altKey || e.metaKey)
+		return;
+	if (e.key in KEYS) {
+		e.preventDefault(); // no scrolling
+		act(e.key);
+	} else if (e.key === "0" || e.key === "1") {
+		act(e.key);
+	}
+});
+
+// Holding a button repeats like a held key: a pause, then a steady rate.
+var hold = null;
+function stophold() {
+	if (hold !== null) {
+		clearTimeout(hold);
+		clearInterval(hold);
+		hold = null;
+	}
+}
+document.querySelectorAll("button[data-key]").forEach(function (b) {
+	var key = b.dataset.key;
+	b.addEventListener("pointerdown", function (e) {
+		if (e.button !== 0)
+			return;
+		stophold();
+		act(key);
+		hold = setTimeout(function () {
+			hold = setInterval(function () { act(key); }, 50);
+		}, 500);
+	});
+	["pointerup", "pointerleave", "pointercancel", "blur"].forEach(function (t) {
+		b.addEventListener(t, stophold);
+	});
+	// Enter or Space on a focused button: a click with no pointer behind it.
+	b.addEventListener("click", function (e) {
+		if (e.detail === 0)
+			act(key);
+	});
+	b.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+});
+
+// Whole multiples of the frame only, so every pixel of the picture stays a square block.
+function applyzoom() {
+	var k = zoom;
+	if (k === "fit") {
+		var w = document.documentElement.clientWidth, h = window.innerHeight;
+		k = Math.max(1, Math.min(Math.floor(w / 800), Math.floor(h / 600)));
+	}
+	canvas.style.width = 800 * k + "px";
+	canvas.style.height = 600 * k + "px";
+	document.querySelectorAll("button[data-zoom]").forEach(function (b) {
+		b.setAttribute("aria-pressed", String(b.dataset.zoom === String(zoom)));
+	});
+}
+document.querySelectorAll("button[data-zoom]").forEach(function (b) {
+	b.addEventListener("click", function () {
+		zoom = b.dataset.zoom === "fit" ? "fit" : Number(b.dataset.zoom);
+		applyzoom();
+	});
+});
+window.addEventListener("resize", function () {
+	if (zoom === "fit")
+		applyzoom();
+});
+
+document.getElementById("save").addEventListener("click", function () {
+	if (!m || frames === 0)
+		return;
+	var name = "vevo-m" + mass2() + "-s" + String(m._vevo_step()).padStart(3, "0") + ".png";
+	canvas.toBlob(function (blob) {
+		var a = document.createElement("a");
+		a.href = URL.createObjectURL(blob);
+		a.download = name;
+		a.click();
+		setTimeout(function () { URL.revokeObjectURL(a.href); }, 1000);
+	}, "image/png");
+});
+
+var langbutton = document.getElementById("lang");
+langbutton.addEventListener("click", function () {
+	japanese = !japanese;
+	langbutton.textContent = japanese ? "English" : "日本語";
+	langbutton.lang = japanese ? "en" : "ja";
+	langbutton.setAttribute("aria-label", japanese ? "Status line in English" : "Status line in Japanese");
+	if (m && frames > 0)
+		showstatus();
+});
+
+applyzoom();
+vevo().then(function (module) {
+	m = module;
+	m._vevo_start();
+	image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._vevo_buffer(), 800 * 600 * 4), 800, 600);
+	// The first frame at once, as the desktop draws on its window's first expose.
+	draw();
+});
+})();
