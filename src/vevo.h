@@ -99,10 +99,10 @@ void hr();
 extern const uint32_t _unitbl[0xA700];      // Unicode -> Shift_JIS (data/unitbl.cpp)
 extern const char _bmpb64[8904][48];         // base64 glyph images (data/glyphs.cpp)
 extern const unsigned char _dec_table[128];  // base64 digit values
-int _b64decode(const char *text, unsigned len, unsigned char *out, unsigned *outlen);
+int _b64decode(const char *text, unsigned len, unsigned char *out, unsigned *outlen); // out: 3 * (len / 4) + 1 bytes
 int _sjis2slot(int b);          // slot of a single byte that is not a lead byte
 int _sjis2slot(int p, int q);   // slot of a lead byte p with its trail byte q
-void utf82sjis(const char *in, char *out);
+void utf82sjis(const char *in, char *out); // out: 512 bytes; reads in to its NUL, at most 511 bytes
 void render_jstring(int x, int y, const char *text);
 
 #endif
