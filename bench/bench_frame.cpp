@@ -5,21 +5,15 @@
 #include <GL/gl.h>
 
 #include "vevo.h"
+#include "viewstate.h"
 
 extern long nvertex, nbitmap;
-
-static void state(double m, int step)
-{
-	start();
-	mass = m, istep = step;
-}
 
 // A whole frame, as a key press costs it.
 static void BM_Frame(benchmark::State &st)
 {
-	state(st.range(0) / 10.0, (int)st.range(1));
 	long v = nvertex, b = nbitmap;
-	display();
+	settle(st.range(0) / 10.0, (int)st.range(1));
 	st.counters["vertices"] = (double)(nvertex - v);
 	st.counters["glyphs"] = (double)(nbitmap - b);
 	for (auto _ : st)
@@ -30,9 +24,8 @@ BENCHMARK(BM_Frame)->Args({10, 0})->Args({10, 189})->Args({50, 100})->Args({80, 
 // Baseline: only the vertex calls of the 1.0 frame at step 0, in groups like the primitives'.
 static void BM_Baseline(benchmark::State &st)
 {
-	state(1.0, 0);
 	long v = nvertex;
-	display();
+	settle(1.0);
 	long n = nvertex - v;
 	for (auto _ : st) {
 		glBegin(GL_POINTS);
@@ -47,7 +40,7 @@ BENCHMARK(BM_Baseline);
 
 static void BM_TrackAndSpline(benchmark::State &st)
 {
-	state(st.range(0) / 10.0, 0);
+	settle(st.range(0) / 10.0);
 	for (auto _ : st) {
 		int k;
 		gettrack(&k);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gldouble.h"
-#include "startup.h"
+#include "viewstate.h"
 #include "vevo.h"
 
 #include <GL/gl.h>
@@ -29,23 +29,6 @@ trace_t trace(const std::function<void()> &draw)
 	return t;
 }
 
-// The default view, set by the program's own start-up.
-void defaults()
-{
-	startup();
-}
-
-// The splined track of mass m, as a frame prepares it.
-void track(double m)
-{
-	int k;
-	defaults();
-	mass = m;
-	gettrack(&k);
-	nxm = npoint[k];
-	spline0();
-}
-
 int pxx(double x) { return (int)(x * -340.0 + 1900 + 0.5); }
 int pxy(double y) { return (int)(480 - y * 85.0 + 0.5); }
 
@@ -54,7 +37,7 @@ int pxy(double y) { return (int)(480 - y * 85.0 + 0.5); }
 TEST(DiagramTrack, DrawsTenLinesASegmentAndACircleOnItsFirstPoint)
 {
 	for (auto [m, n] : {std::pair{1.0, 50}, {8.0, 36}, {10.0, 36}, {0.8, 50}, {2.3, 50}}) {
-		track(m);
+		settle(m);
 		ASSERT_EQ(nxm, n);
 		std::vector<std::pair<int, int>> p; // every sample's pixel
 		for (int j = 1; j <= nxm; j++)
@@ -80,7 +63,7 @@ TEST(DiagramTrack, DrawsTenLinesASegmentAndACircleOnItsFirstPoint)
 
 TEST(DiagramTrack, SunStartsItsTrackAtPixel623_489)
 {
-	track(1.0);
+	settle(1.0);
 	gd::reset();
 	drawtrack();
 	std::set<std::pair<int, int>> ring;
@@ -96,7 +79,7 @@ TEST(DiagramTrack, SunStartsItsTrackAtPixel623_489)
 
 TEST(DiagramTrack, TrackOfNoSegmentDrawsNothingAndOneSegmentDrawsTen)
 {
-	track(1.0);
+	settle(1.0);
 	nxm = 0;
 	EXPECT_TRUE(trace(drawtrack).empty());
 	nxm = -3;
@@ -173,7 +156,7 @@ TEST(DiagramStar, SymbolSizeStyleAndSupernovaRing)
 		{"point 36 below 8", 7.99, 3.535, 4.4, 36, 1, [] { gcirclef(698, 106, 85, 85); }},
 	};
 	for (auto &c : cases) {
-		defaults();
+		fresh();
 		mass = c.m;
 		isw = c.style;
 		auto got = trace([&] { spect(c.x); drawstar(c.x, c.y, c.i); });
@@ -186,7 +169,7 @@ TEST(DiagramStar, RingIsATenthLargerTruncated)
 {
 	// r' for r = 1 .. 20: 10 · 1.1 and 20 · 1.1 come out exactly 11 and 22 in double.
 	const int ring[21] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22};
-	defaults();
+	fresh();
 	mass = 8.0;
 	for (int r = 1; r <= 20; r++) {
 		// a star of solar temperature whose radius gives 4 · sqrt(R) = r
@@ -207,7 +190,7 @@ TEST(DiagramStar, RingIsATenthLargerTruncated)
 
 TEST(DiagramAxes, Chg2MapsBothPointsInArgumentOrder)
 {
-	defaults();
+	fresh();
 	int a = -1, b = -1, c = -1, d = -1;
 	chg2(xtma, ytmi, xtmi, ytma, &a, &b, &c, &d);
 	EXPECT_EQ(std::vector<int>({a, b, c, d}), std::vector<int>({64, 565, 778, 55}));
@@ -245,7 +228,7 @@ const std::vector<label> default_labels = {
 
 TEST(DiagramAxes, LabelsStandAtTheirTruncatedPositions)
 {
-	defaults();
+	fresh();
 	glColor4f(0.1f, 0.2f, 0.8f, 1.0f);
 	auto t = trace(hraxis);
 	EXPECT_EQ(rasterpos_drawn(), rasterpos(default_labels));
@@ -256,14 +239,14 @@ TEST(DiagramAxes, LabelsStandAtTheirTruncatedPositions)
 
 TEST(DiagramAxes, LuminosityLabelsMoveToColumnZeroRatherThanOffTheWindow)
 {
-	defaults();
+	fresh();
 	ixc = 1800; // 1800 - 1836 - 50 < 0
 	trace(hraxis);
 	auto pos = rasterpos_drawn();
 	ASSERT_GE(pos.size(), 35u);
 	for (int k = 0; k < 35; k++)
 		EXPECT_EQ(pos[k].first, k % 5 * 8) << k;
-	defaults();
+	fresh();
 }
 
 // The diagram's lines in pixels, as hr must draw them after the track and the frame.
@@ -295,7 +278,7 @@ std::vector<seg> radius_and_main_sequence()
 
 TEST(DiagramAxes, HrDrawsTrackFrameTicksLabelsRadiusLinesAndMainSequenceInOrder)
 {
-	track(1.0);
+	settle(1.0);
 	auto want = trace([] {
 		glColor4f(0.3f, 0.4f, 1.0f, 1.0f);
 		drawtrack();
@@ -321,7 +304,7 @@ TEST(DiagramAxes, HrDrawsTrackFrameTicksLabelsRadiusLinesAndMainSequenceInOrder)
 TEST(DiagramAxes, SolarRadiusLineStartsOnTheLeftEdgeWhenItCrossesIt)
 {
 	// With the hot end at log Teff 5.0 the R = 1 line meets the left edge at log L 4.96.
-	track(1.0);
+	settle(1.0);
 	xtma = 5.0;
 	trace(hr);
 	auto drawn = gd::log;
@@ -338,13 +321,13 @@ TEST(DiagramAxes, SolarRadiusLineStartsOnTheLeftEdgeWhenItCrossesIt)
 	};
 	EXPECT_TRUE(has(pxx(5.0), pxy(4.96), pxx(3.51), pxy(-1.0)));
 	EXPECT_FALSE(has(pxx(5.01), pxy(5.0), pxx(3.51), pxy(-1.0)));
-	defaults();
+	fresh();
 }
 
 TEST(DiagramAxes, MainSequencePointsAndFrameCornersTakeTheAxisColour)
 {
 	// drawn after the track, so the axis colour wins where the two cross
-	track(1.0);
+	settle(1.0);
 	trace(hr);
 	for (auto [x, y] : {std::pair{338, 55}, {376, 118}, {402, 160}, {412, 176}, {419, 187}, {437, 214},
 			    {458, 247}, {482, 282}, {507, 318}, {530, 349}, {552, 377}, {569, 398}, {586, 420},

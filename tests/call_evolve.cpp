@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 
 #include "gldouble.h"
+#include "viewstate.h"
 #include "vevo.h"
 
 namespace {
@@ -21,33 +22,12 @@ const char *pn = "惑星状星雲を経て白色矮星へ";
 const char *wdw = "白色矮星へ";
 const char *sn = "超新星爆発";
 
-// Main-sequence lifetime in 10^8 years, as a frame computes it before evolve.
+// Main-sequence lifetime of mass m, 10^8 years: the program's own, pinned to figures in the
+// tests below and through the age caption of whole frames.
 double life(double m)
 {
-	double x = log10(m);
-	double p = ((-0.58 * x + 1.6) * x - 3.71) * x + 2.0212;
-	return exp(p * 2.302585);
-}
-
-// The splined track of mass m, as a frame leaves it for evolve.
-void settle(double m)
-{
-	int k;
 	mass = m;
-	nstar = 8;
-	gettrack(&k);
-	nxm = npoint[k];
-	imax = imaxm[k];
-	spline0();
-}
-
-// The 93 masses the keys reach, as a frame stores them: an integer times 0.01.
-std::vector<double> reachable()
-{
-	std::vector<double> v;
-	for (int c = 80; c <= 1000; c += 10)
-		v.push_back(c * 0.01);
-	return v;
+	return lifetime();
 }
 
 struct frame {
@@ -199,7 +179,7 @@ TEST(AgeModel, EveryReachableMassAgesSteadilyAlongItsTrack)
 					EXPECT_EQ(f, 0.0) << m << " " << s;
 				}
 			} else if (wd) {
-				EXPECT_EQ(i, s - 139) << m << " " << s;
+				EXPECT_EQ(i, 37 + (s - 176)) << m << " " << s; // one point a step from 37
 				EXPECT_EQ(f, 0.0) << m << " " << s;
 			} else {
 				EXPECT_EQ(i, s < 180 ? 35 : 36) << m << " " << s;
@@ -260,44 +240,33 @@ TEST(Evolve, OneSolarMassCaptionsAndStar)
 	isw = 1;
 	double t = life(1.0);
 	for (auto r : one) {
-		int i;
-		double f;
-		age(r.s, t, &i, &f);
-		auto want = expected(" 1.00", r.num, r.stage, r.i, f);
+		auto want = expected(" 1.00", r.num, r.stage, r.i, r.f);
 		same(drawn(r.s, t), want, "step " + std::to_string(r.s));
 	}
 }
 
 TEST(Evolve, AgeTakesTwoDecimalsUnlessTheLifetimeExceeds100)
 {
-	struct { double m; int s; double t; const char *mcap, *num; } cases[] = {
-		{1.1, 0, life(1.1), " 1.10", " 0.00"},
-		{1.1, 40, life(1.1), " 1.10", "74.19"},
-		{1.0, 40, 100.0, " 1.00", "100.00"},      // exactly 100: two decimals
-		{1.0, 40, 100.00001, " 1.00", "100.0"},
-		{0.8, 189, life(0.8), " 0.80", "273.0"},  // the oldest star
-		{10.0, 0, life(10.0), "10.00", " 0.00"},
+	struct { double m; int s; double t; const char *mcap, *num; int i; const char *st; } cases[] = {
+		{1.1, 0, life(1.1), " 1.10", " 0.00", 0, ms},
+		{1.1, 40, life(1.1), " 1.10", "74.19", 8, sub},
+		{1.0, 40, 100.0, " 1.00", "100.00", 8, sub},      // exactly 100: two decimals
+		{1.0, 40, 100.00001, " 1.00", "100.0", 8, sub},
+		{0.8, 189, life(0.8), " 0.80", "273.0", 50, wdw},  // the oldest star
+		{10.0, 0, life(10.0), "10.00", " 0.00", 0, ms},
 	};
 	for (auto c : cases) {
 		settle(c.m);
-		int i;
-		double f;
-		age(c.s, c.t, &i, &f);
-		auto want = expected(c.mcap, c.num, i <= 7 ? ms : i <= 11 ? sub : wdw, i, f);
+		auto want = expected(c.mcap, c.num, c.st, c.i, 0.0);
 		same(drawn(c.s, c.t), want, std::string(c.mcap) + " " + c.num);
 	}
 }
 
 TEST(Evolve, SupernovaStepsAndBeyond)
 {
-	settle(8.0);
-	isw = 0;
+	settle(8.0, 0, 0);
 	double t = life(8.0);
-	int i;
-	double f;
-	age(176, t, &i, &f);
-	ASSERT_EQ(i, 35);
-	same(drawn(176, t), expected(" 8.00", " 0.40", agb, 35, f), "step 176");
+	same(drawn(176, t), expected(" 8.00", " 0.40", agb, 35, 0.2), "step 176");
 	auto at180 = drawn(180, t);
 	same(at180, expected(" 8.00", " 0.41", sn, 36, 0.0), "step 180");
 	same(drawn(185, t), at180, "step 185");

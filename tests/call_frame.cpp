@@ -36,14 +36,6 @@ band text(int x, const char *s)
 	return row(x, s);
 }
 
-void frame(double m, int step, int style = 1)
-{
-	startup();
-	gd::reset();
-	mass = m, istep = step, isw = style;
-	display();
-}
-
 TEST(Frame, TrackIndexLimitsAndLifetimeForTypicalMasses)
 {
 	// T as the age caption shows it at step 40, where the age equals T.
@@ -59,8 +51,7 @@ TEST(Frame, TrackIndexLimitsAndLifetimeForTypicalMasses)
 	};
 	for (auto &r : rows) {
 		SCOPED_TRACE(r.m);
-		nxm = imax = 0;
-		frame(r.m, 40);
+		windowframe(r.m, 40, 1);
 		EXPECT_EQ(nxm, r.nxm);
 		EXPECT_EQ(imax, r.imax);
 		auto got = row(160, r.age);
@@ -71,7 +62,8 @@ TEST(Frame, TrackIndexLimitsAndLifetimeForTypicalMasses)
 
 TEST(Frame, CallOrderClearDiagramCaptionsStar)
 {
-	frame(1.0, 0);
+	gd::reset();
+	settle(1.0, 0, 1);
 	// The clear comes first; three flushes end the diagram, the captions and the star.
 	ASSERT_FALSE(gd::log.empty());
 	EXPECT_EQ(gd::log[0].fn, "glClear");
@@ -84,7 +76,7 @@ TEST(Frame, CallOrderClearDiagramCaptionsStar)
 
 TEST(Frame, MassIsRoundedToHundredthsAndShownWithTwoDecimals)
 {
-	startup();
+	fresh();
 	mass = 1.3;
 	specialkey(GLUT_KEY_UP, 0, 0);
 	gd::reset();
@@ -100,19 +92,15 @@ TEST(Frame, MassIsRoundedToHundredthsAndShownWithTwoDecimals)
 // back down silently until the star moves at 179.
 TEST(Frame, StepAboveTheLastOfAMassiveTrack)
 {
-	frame(7.9, 185);
-	mass = 7.9;
-	istep = 185;
-	specialkey(GLUT_KEY_UP, 0, 0);
-	gd::reset();
-	display();
+	ASSERT_TRUE(after("Up*69 Right*185 Up", redraw));
+	EXPECT_EQ(mass, 800 * 0.01);
 	EXPECT_EQ(imax, 180);
 	EXPECT_EQ(istep, 185);
 	auto at185 = gd::lit();
 	auto cap = row(360, "超新星爆発");
 	EXPECT_EQ(cap, text(360, "超新星爆発"));
 
-	frame(8.0, 180);
+	windowframe(8.0, 180, 1);
 	EXPECT_EQ(gd::lit(), at185);
 	istep = 185;
 
@@ -137,10 +125,9 @@ TEST(Frame, StepAboveTheLastOfAMassiveTrack)
 
 TEST(Frame, DownFromEightAtStepOneEightyShowsTheWhiteDwarf)
 {
-	frame(8.0, 180);
-	specialkey(GLUT_KEY_DOWN, 0, 0);
-	gd::reset();
-	display();
+	ASSERT_TRUE(after("Up*70 Right*180 Down", redraw));
+	EXPECT_EQ(mass, 790 * 0.01);
+	EXPECT_EQ(istep, 180);
 	EXPECT_EQ(imax, 189);
 	EXPECT_EQ(nxm, 50);
 	auto cap = row(360, "白色矮星へ");

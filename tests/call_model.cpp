@@ -4,47 +4,23 @@
 #include <cmath>
 #include <vector>
 
+#include "viewstate.h"
 #include "vevo.h"
 
 namespace {
 
-// The masses the keys can reach from the start mass 1.0, each rounded as a frame rounds it.
-std::vector<double> reachable()
-{
-	auto round = [](double m) { return (int)(100.0 * m + 0.5) * 0.01; };
-	std::vector<double> v;
-	double m = 1.0;
-	while (m > 0.81)
-		m = round(m - 0.1);
-	v.push_back(m);
-	while (m < 9.99) {
-		m = round(m + 0.1);
-		v.push_back(m);
-	}
-	return v;
-}
-
-// The track of mass m as a frame builds it: gettrack, then nxm from the lower track.
-int track(double m)
+// The lower track that gettrack picks for mass m, from the start state.
+int lower(double m)
 {
 	int k = -1;
+	fresh();
 	mass = m;
-	nstar = 8;
 	gettrack(&k);
-	nxm = npoint[k];
 	return k;
 }
 
 // Track 0 is 0.8, ..., track 8 is 10.0; white-dwarf tracks are 0-6.
 const int wd = 7;
-
-TEST(TrackTables, ReachableMassesAreTheNinetyThreeTenths)
-{
-	auto v = reachable();
-	ASSERT_EQ(v.size(), 93u);
-	for (size_t j = 0; j < v.size(); j++)
-		EXPECT_NEAR(v[j], 0.8 + 0.1 * j, 1e-9) << j;
-}
 
 TEST(TrackTables, MassesRiseAndTrackLengthsMatchTheirEnding)
 {
@@ -164,7 +140,8 @@ TEST(TrackInterpolation, TabulatedMassesGiveTheirTracksExactly)
 		{5.0, 5, 5}, {7.99, 6, 6}, {8.0, 7, 7}, {10.0, 7, 8},
 	};
 	for (auto c : cases) {
-		EXPECT_EQ(track(c.m), c.k) << c.m;
+		EXPECT_EQ(lower(c.m), c.k) << c.m;
+		settle(c.m);
 		for (int i = 0; i <= npoint[c.t]; i++) {
 			EXPECT_EQ(xx[i], xt[c.t][i]) << c.m << " " << i;
 			EXPECT_EQ(yy[i], yt[c.t][i]) << c.m << " " << i;
@@ -180,7 +157,7 @@ TEST(TrackInterpolation, LowerTrackOnTheHundredthsGrid)
 		int want = 0;
 		while (want < 7 && c >= from[want + 1])
 			want++;
-		EXPECT_EQ(track(c * 0.01), want) << c;
+		EXPECT_EQ(lower(c * 0.01), want) << c;
 	}
 }
 
@@ -192,7 +169,8 @@ double weight(int k, int i)
 
 TEST(TrackInterpolation, WeightIsLinearInLogMass)
 {
-	ASSERT_EQ(track(0.9), 0);
+	ASSERT_EQ(lower(0.9), 0);
+	settle(0.9);
 	EXPECT_NEAR(weight(0, 0), 0.527835, 5e-7);
 	EXPECT_NEAR(xx[0], 3.724837, 5e-7);
 	EXPECT_NEAR(yy[0], -0.312474, 5e-7);
@@ -201,7 +179,8 @@ TEST(TrackInterpolation, WeightIsLinearInLogMass)
 			EXPECT_NEAR(weight(0, i), 0.527835, 5e-7) << i;
 		}
 
-	ASSERT_EQ(track(7.9), 5);
+	ASSERT_EQ(lower(7.9), 5);
+	settle(7.9);
 	EXPECT_EQ(nxm, 50);
 	EXPECT_NEAR(weight(5, 0), 0.975834, 5e-7);
 	EXPECT_NEAR(weight(5, 45), 0.975834, 5e-7);
@@ -209,11 +188,14 @@ TEST(TrackInterpolation, WeightIsLinearInLogMass)
 
 TEST(TrackInterpolation, ShorterTrackLeavesTheLongerOnesTailInPlace)
 {
-	track(7.9);
+	settle(7.9);
 	double x[60], y[60];
 	for (int i = 0; i < 60; i++)
 		x[i] = xx[i], y[i] = yy[i];
-	ASSERT_EQ(track(8.0), 7);
+	// Up to 8.0 and its frame, as the window does it.
+	ASSERT_TRUE(arrowkey(KEY_UP));
+	display();
+	ASSERT_EQ(mass, 8.0);
 	EXPECT_EQ(nxm, 36);
 	for (int i = 37; i <= 50; i++) {
 		EXPECT_EQ(xx[i], x[i]) << i;
@@ -228,8 +210,7 @@ TEST(TrackInterpolation, ShorterTrackLeavesTheLongerOnesTailInPlace)
 
 TEST(TrackSpline, OneSolarMassTrack)
 {
-	track(1.0);
-	spline0();
+	settle(1.0);
 	EXPECT_NEAR(hh[1], 0.220897, 5e-7);
 	EXPECT_NEAR(xx1[0], 0.0181080, 5e-8);
 	EXPECT_NEAR(yy1[0], 0.203715, 5e-7);
@@ -342,8 +323,7 @@ double d2start(const double *z, const double *m, int j)
 TEST(TrackSpline, EveryReachableMassGivesASmoothFiniteCurve)
 {
 	for (double m : reachable()) {
-		track(m);
-		spline0();
+		settle(m);
 		int n = nxm;
 		for (int j = 1; j <= n; j++)
 			EXPECT_GE(hh[j], 0.1) << m << " " << j;

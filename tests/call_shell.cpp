@@ -174,13 +174,14 @@ TEST(KeysDeathTest, QuitKeysExitWithZero)
 		EXPECT_EXIT(keyboard((unsigned char)key, 0, 0), testing::ExitedWithCode(0), "") << key;
 }
 
-// Up from 1.0 with a frame after each press, to the top, then Down to the bottom: the frame's
-// rounding makes every mass seen an exact multiple of 0.01, 93 of them.
+// Up from the start mass with a frame after each press, to the top, then Down to the bottom:
+// the frame's rounding makes every mass seen an exact multiple of 0.01, and they are the 93
+// tenths from 0.8 to 10.0 that the other tests take as the reachable masses.
 TEST(Keys, UpAndDownReachExactlyTheNinetyThreeMasses)
 {
-	mass = 1.0, istep = 0, isw = 1;
+	fresh();
 	display();
-	std::vector<int> seen = {(int)(mass * 100 + 0.5)};
+	std::vector<double> seen = {mass};
 	for (int dir : {GLUT_KEY_UP, GLUT_KEY_DOWN})
 		for (;;) {
 			gd::reset();
@@ -188,19 +189,18 @@ TEST(Keys, UpAndDownReachExactlyTheNinetyThreeMasses)
 			if (!gd::redisplays)
 				break;
 			display();
-			int c = (int)(mass * 100 + 0.5);
-			EXPECT_EQ(mass, c * 0.01);
-			seen.push_back(c);
+			seen.push_back(mass);
 		}
-	std::vector<int> masses(seen.begin(), seen.end());
+	EXPECT_EQ(seen.front(), 1.0);
+	EXPECT_EQ(seen.back(), 80 * 0.01);
+	EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), 10.0);
+	std::vector<double> masses(seen);
 	std::sort(masses.begin(), masses.end());
 	masses.erase(std::unique(masses.begin(), masses.end()), masses.end());
 	ASSERT_EQ(masses.size(), 93u);
 	for (int i = 0; i < 93; i++)
-		EXPECT_EQ(masses[i], 80 + 10 * i);
-	EXPECT_EQ(seen.front(), 100);
-	EXPECT_EQ(seen.back(), 80);
-	EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), 1000);
+		EXPECT_NEAR(masses[i], 0.8 + 0.1 * i, 1e-9) << i;
+	EXPECT_EQ(masses, reachable()); // exactly, bit for bit
 }
 
 TEST(Keys, TwoUpPressesBeforeAFrameAddPointTwo)

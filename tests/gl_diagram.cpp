@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "realgl.h"
+#include "viewstate.h"
 
 namespace {
 
+// The start state with the sun's track after its frame, on a cleared window.
 void sun()
 {
-	int k;
-	start();
-	gettrack(&k);
-	nxm = npoint[k];
+	settle(1.0);
+	glClear(GL_COLOR_BUFFER_BIT);
 }
 
 TEST_F(RealGl, DiagramWithTrackFrameLabelsAndReferenceLines)

@@ -1,9 +1,11 @@
-// startup.cpp: the program's main run up to glutMainLoop, which jumps back here.
+// startup.cpp: the program's main run up to glutMainLoop, which jumps back here, and the
+// window's frame of a state drawn into the double.
 #include "startup.h"
 
 #include <gtest/gtest.h>
 
 #include "gldouble.h"
+#include "vevo.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -25,4 +27,18 @@ std::string startup(std::vector<std::string> args)
 	gd::trackout = false;
 	fflush(stdout);
 	return testing::internal::GetCapturedStdout();
+}
+
+void windowframe(double m, int step, int style)
+{
+	gd::reset();
+	init();
+	resize(800, 600); // the program's reshape callback, not the window's size
+	settle(m, step, style);
+}
+
+void redraw()
+{
+	gd::reset();
+	display();
 }

@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -65,31 +66,48 @@ static void killserver()
 	if (xvfb > 0) {
 		kill(xvfb, SIGTERM);
 		waitpid(xvfb, nullptr, 0);
+		xvfb = 0;
 	}
+	if (!outfile.empty())
+		unlink(outfile.c_str());
 }
 
+// Xvfb picks a free display itself and writes its number to the pipe once it accepts clients:
+// test processes that run side by side can then never pick the same number, nor talk to each
+// other's server.
 bool server(std::string &why)
 {
 	if (dpy)
 		return true;
-	for (int n = 90 + getpid() % 100; n < 400; n++) {
-		std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-		if (access(lock.c_str(), F_OK) == 0)
-			continue;
-		disp = ":" + std::to_string(n);
-		xvfb = spawn({"Xvfb", disp, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, "");
-		for (int i = 0; i < 100 && !dpy; i++) {
-			sleepms(100);
-			dpy = XOpenDisplay(disp.c_str());
-		}
-		if (dpy) {
-			atexit(killserver);
-			return true;
-		}
-		killserver();
+	int fd[2];
+	if (pipe(fd) != 0) {
+		why = "no pipe for Xvfb";
+		return false;
 	}
-	why = "Xvfb did not start";
-	return false;
+	fcntl(fd[0], F_SETFD, FD_CLOEXEC);
+	xvfb = spawn({"Xvfb", "-displayfd", std::to_string(fd[1]), "-screen", "0", "1280x1024x24", "-nolisten",
+		      "tcp"}, "");
+	close(fd[1]);
+	atexit(killserver);
+	std::string num;
+	char c;
+	pollfd p = {fd[0], POLLIN, 0};
+	while (poll(&p, 1, 20000) == 1 && read(fd[0], &c, 1) == 1 && c != '\n')
+		num += c;
+	close(fd[0]);
+	if (num.empty()) {
+		why = "Xvfb did not start";
+		killserver();
+		return false;
+	}
+	disp = ":" + num;
+	dpy = XOpenDisplay(disp.c_str());
+	if (!dpy) {
+		why = "cannot open Xvfb's display " + disp;
+		killserver();
+		return false;
+	}
+	return true;
 }
 
 static unsigned long find(Window w)
@@ -117,6 +135,8 @@ bool start(const std::vector<std::string> &args, std::string &why)
 {
 	if (!server(why))
 		return false;
+	if (!outfile.empty())
+		unlink(outfile.c_str());
 	char tmpl[] = "/tmp/vevo-outXXXXXX";
 	int fd = mkstemp(tmpl);
 	close(fd);
@@ -247,12 +267,7 @@ image model()
 
 image frame(double m, int step, int style)
 {
-	startup();
-	gd::reset();
-	::init();
-	::resize(800, 600); // the program's reshape callback, not the window's size
-	::mass = m, ::istep = step, ::isw = style;
-	::display();
+	windowframe(m, step, style);
 	return model();
 }
 

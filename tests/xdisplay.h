@@ -29,8 +29,8 @@ bool exited(int &status, int seconds);   // waits for the viewer to end
 std::string output();                    // what it printed on standard output
 // Model frame of the double (800x600) as the window would show it.
 image model();
-// The frame the viewer must show for a state, drawn by its own code into the double after
-// its own start-up.
+// The frame the viewer must show for a state, drawn by its own code into the double
+// (windowframe in startup.h).
 image frame(double mass, int step, int style);
 // Waits until the window's top-left 800x600 equals the model (each channel within one unit).
 bool shows(const image &want, int seconds, std::string &diff);
