@@ -21,14 +21,16 @@ static int rvalid;                 // raster position valid
 static int rx, ry;                 // raster position: pixel column, row from the top
 static uint32_t rcol;              // colour taken when the raster position was set
 
-// Float to an 8-bit channel as Mesa writes it: clamped, times 255, rounded to nearest.
+// Float to an 8-bit channel as Mesa writes it: clamped, multiplied by 255 in single precision,
+// rounded to nearest with ties to even. The ties are real: 0.3f * 255.0f is exactly 76.5, and
+// Mesa writes 76 for the track's colour where rounding half up would give 77.
 static uint32_t chan(float c)
 {
 	if (!(c > 0.0f))
 		return 0;
 	if (c >= 1.0f)
 		return 255;
-	return (uint32_t)lroundf(c * 255.0f);
+	return (uint32_t)nearbyintf(c * 255.0f);
 }
 
 static uint32_t pack(float r, float g, float b, float a)
