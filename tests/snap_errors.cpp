@@ -1,0 +1,178 @@
+// snap_errors.cpp: vevo-snap's refusals: bad options and unwritable outputs get one line and
+// their status, and leave no file behind, not even a temporary; so does an interrupted run.
+#include <gtest/gtest.h>
+
+#include "snap_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+std::vector<std::string> subst(std::vector<std::string> args, const snap::tmpdir &d)
+{
+	for (auto &a : args)
+		if (a.compare(0, 2, "D/") == 0)
+			a = d / a.substr(2);
+	return args;
+}
+
+// The message is one line that starts with the program's name and holds each of want.
+void oneline(const snap::result &r, const std::vector<std::string> &want)
+{
+	EXPECT_EQ(r.err.compare(0, 11, "vevo-snap: "), 0) << r.err;
+	EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+	for (auto &w : want)
+		EXPECT_NE(r.err.find(w), std::string::npos) << "'" << w << "' not in: " << r.err;
+	EXPECT_EQ(r.out, "");
+}
+
+TEST(SnapErrors, BadOptionsNameTheOptionAndItsRangeWithStatus2)
+{
+	const std::string mrange = "0.8 to 10.0", srange = "from 0 to";
+	struct {
+		std::vector<std::string> args;
+		std::vector<std::string> want;
+	} cases[] = {
+		{{"--frobnicate", "-o", "D/a.png"}, {"unknown option '--frobnicate'"}},
+		{{"-x", "-o", "D/a.png"}, {"unknown option '-x'"}},
+		{{"D/a.png"}, {"unexpected argument"}},
+		{{"-o", "D/a.png", "--mass"}, {"--mass needs a value", mrange}},
+		{{"-o", "D/a.png", "--step"}, {"--step needs a value", srange}},
+		{{"-o", "D/a.png", "--style"}, {"--style needs a value", "open or filled"}},
+		{{"-o", "D/a.png", "--scale"}, {"--scale needs a value", "1 to 10"}},
+		{{"--mass", "1"}, {"nothing to write"}},
+		{{"--mass", "1", "-o"}, {"-o needs a value"}},
+		{{"--life", "--gif"}, {"--gif needs a value"}},
+		{{"--life", "--csv"}, {"--csv needs a value"}},
+		{{"--mass", "abc", "-o", "D/a.png"}, {"--mass 'abc'", mrange}},
+		{{"--mass", "", "-o", "D/a.png"}, {"--mass ''", mrange}},
+		{{"--mass", "1.0x", "-o", "D/a.png"}, {"--mass '1.0x'", mrange}},
+		{{"--mass", "0.79", "-o", "D/a.png"}, {"--mass '0.79'", mrange}},
+		{{"--mass", "10.01", "-o", "D/a.png"}, {"--mass '10.01'", mrange}},
+		{{"--mass", "-5", "-o", "D/a.png"}, {"--mass '-5'", mrange}},
+		{{"--mass", "nan", "-o", "D/a.png"}, {"--mass 'nan'", mrange}},
+		{{"--mass", "inf", "-o", "D/a.png"}, {"--mass 'inf'", mrange}},
+		{{"--mass", "1e999", "-o", "D/a.png"}, {"--mass '1e999'", mrange}},
+		{{"--mass=", "-o", "D/a.png"}, {"--mass ''", mrange}},
+		{{"--step", "-1", "-o", "D/a.png"}, {"--step '-1'", srange}},
+		{{"--step", "1.5", "-o", "D/a.png"}, {"--step '1.5'", srange}},
+		{{"--step", "x", "-o", "D/a.png"}, {"--step 'x'", srange}},
+		{{"--step", "99999999999999999999", "-o", "D/a.png"}, {"--step '99999999999999999999'", srange}},
+		{{"--step", "190", "-o", "D/a.png"}, {"--step '190'", "from 0 to 189", "1.00"}},
+		{{"--mass", "7.99", "--step", "190", "-o", "D/a.png"}, {"--step '190'", "from 0 to 189", "7.99"}},
+		{{"--mass", "8.0", "--step", "181", "-o", "D/a.png"}, {"--step '181'", "from 0 to 180", "8.00"}},
+		{{"--mass", "10", "--step=185", "-o", "D/a.png"}, {"--step '185'", "from 0 to 180", "10.00"}},
+		{{"--scale", "0", "-o", "D/a.png"}, {"--scale '0'", "1 to 10"}},
+		{{"--scale", "11", "-o", "D/a.png"}, {"--scale '11'", "1 to 10"}},
+		{{"--scale", "2.5", "-o", "D/a.png"}, {"--scale '2.5'", "1 to 10"}},
+		{{"--scale", "-3", "-o", "D/a.png"}, {"--scale '-3'", "1 to 10"}},
+		{{"--style", "dotted", "-o", "D/a.png"}, {"--style 'dotted'", "open or filled"}},
+		{{"--style", "Open", "-o", "D/a.png"}, {"--style 'Open'", "open or filled"}},
+		{{"--mass", "1", "--mass", "2", "-o", "D/a.png"}, {"--mass given twice"}},
+		{{"-o", "D/a.png", "-o", "D/b.png"}, {"-o given twice"}},
+		{{"--life", "--life", "-o", "D/x"}, {"--life given twice"}},
+		{{"--life=yes", "-o", "D/x"}, {"--life takes no value"}},
+		{{"--life", "--step", "3", "-o", "D/x"}, {"--step", "--life"}},
+		{{"--gif", "D/a.gif"}, {"--gif", "--life"}},
+		{{"--csv", "D/a.csv", "-o", "D/a.png"}, {"--csv", "--life"}},
+		{{"--life"}, {"nothing to write"}},
+		{{"--life", "--gif", "D/a", "--csv", "D/a"}, {"same file"}},
+	};
+	for (auto &c : cases) {
+		snap::tmpdir d;
+		auto args = subst(c.args, d);
+		std::string shown;
+		for (auto &a : c.args)
+			shown += " " + a;
+		SCOPED_TRACE(shown);
+		auto r = snap::run(args);
+		EXPECT_EQ(r.status, 2);
+		oneline(r, c.want);
+		EXPECT_EQ(d.list(), std::vector<std::string>{});
+	}
+}
+
+// The system's reason, status 1, and nothing left but what was there before.
+TEST(SnapErrors, UnwritableOutputGetsTheSystemsReasonWithStatus1)
+{
+	struct {
+		std::vector<std::string> args;
+		std::string reason;
+	} cases[] = {
+		{{"-o", "D/missing/a.png"}, "No such file or directory"},
+		{{"-o", "D/file/a.png"}, "Not a directory"},
+		{{"-o", "D/dir"}, "Is a directory"},
+		{{"--life", "-o", "D/file"}, "Not a directory"},
+		{{"--life", "-o", "D/missing/frames"}, "No such file or directory"},
+		{{"--life", "--gif", "D/missing/a.gif"}, "No such file or directory"},
+		{{"--life", "--csv", "D/file/a.csv"}, "Not a directory"},
+		{{"--life", "--csv", "D/dir"}, "Is a directory"},
+	};
+	for (auto &c : cases) {
+		snap::tmpdir d;
+		std::ofstream(d / "file") << "x";
+		mkdir((d / "dir").c_str(), 0755);
+		auto args = subst(c.args, d);
+		SCOPED_TRACE(args.back());
+		auto r = snap::run(args);
+		EXPECT_EQ(r.status, 1);
+		oneline(r, {"cannot write " + args.back(), c.reason});
+		EXPECT_EQ(d.list(), (std::vector<std::string>{"dir", "file"}));
+		EXPECT_EQ(snap::list(d / "dir"), std::vector<std::string>{});
+	}
+}
+
+// Stopped in the middle of a life, it leaves only whole images and no temporaries.
+TEST(SnapErrors, InterruptedLifeLeavesOnlyWholeFiles)
+{
+	for (int sig : {SIGINT, SIGTERM}) {
+		SCOPED_TRACE(sig);
+		snap::tmpdir d;
+		pid_t p = fork();
+		if (p == 0) {
+			int nul = open("/dev/null", O_RDWR);
+			dup2(nul, 1);
+			dup2(nul, 2);
+			execl(SNAP_BIN, SNAP_BIN, "--life", "-o", (d / "f").c_str(), "--gif", (d / "f.gif").c_str(),
+			      "--scale", "2", (char *)nullptr);
+			_exit(127);
+		}
+		// Wait for a few frames, so that the GIF is open and a PNG is being written.
+		for (int i = 0; i < 600 && snap::list(d / "f").size() < 6; i++)
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		kill(p, sig);
+		int st = 0;
+		waitpid(p, &st, 0);
+		ASSERT_TRUE(WIFSIGNALED(st)) << "finished before the signal";
+		EXPECT_EQ(WTERMSIG(st), sig);
+		EXPECT_EQ(d.list(), std::vector<std::string>{"f"});
+		auto names = snap::list(d / "f");
+		EXPECT_FALSE(names.empty());
+		for (auto &n : names) {
+			SCOPED_TRACE(n);
+			EXPECT_NE(n[0], '.');
+			EXPECT_EQ(snap::readpng(d / ("f/" + n)).w, 1600);
+		}
+	}
+}
+
+TEST(SnapErrors, HelpAndVersion)
+{
+	auto h = snap::run({"--help"});
+	EXPECT_EQ(h.status, 0);
+	EXPECT_EQ(h.out.compare(0, 16, "usage: vevo-snap"), 0) << h.out;
+	EXPECT_EQ(h.err, "");
+	auto v = snap::run({"--version"});
+	EXPECT_EQ(v.status, 0);
+	EXPECT_EQ(v.out, "vevo-snap " VEVO_VERSION "\n");
+}
+
+}

@@ -1,0 +1,316 @@
+// snap_files.cpp: vevo-snap's files: the enlarged image, the rounded mass, a whole life as PNGs,
+// as a GIF and as a table, each checked against the single frames of the same steps.
+#include <gtest/gtest.h>
+
+#include "snap_run.h"
+#include "vevo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+namespace {
+
+xd::image shot(const snap::tmpdir &d, const std::vector<std::string> &args, const char *name = "f.png")
+{
+	std::vector<std::string> a = args;
+	a.push_back("-o");
+	a.push_back(d / name);
+	auto r = snap::run(a);
+	EXPECT_EQ(r.status, 0) << r.err;
+	return snap::readpng(d / name);
+}
+
+TEST(SnapImage, Scale3IsEachPixelAsAThreeByThreeBlock)
+{
+	snap::tmpdir d;
+	for (auto style : {"filled", "open"}) {
+		SCOPED_TRACE(style);
+		xd::image one = shot(d, {"--mass", "2.1", "--step", "150", "--style", style});
+		xd::image big = shot(d, {"--mass", "2.1", "--step", "150", "--style", style, "--scale", "3"});
+		ASSERT_EQ(one.w, 800);
+		ASSERT_EQ(big.w, 2400);
+		ASSERT_EQ(big.h, 1800);
+		int bad = 0;
+		for (int y = 0; y < big.h; y++)
+			for (int x = 0; x < big.w; x++)
+				for (int c = 0; c < 3; c++)
+					bad += big.rgb[(y * big.w + x) * 3 + c] != one.rgb[((y / 3) * 800 + x / 3) * 3 + c];
+		EXPECT_EQ(bad, 0);
+	}
+}
+
+// The mass is rounded to 0.01 as the viewer's frame rounds it, and the rounded mass decides
+// the track: 7.996 is the supernova track of 8.00.
+TEST(SnapImage, MassIsRoundedAsTheViewerRoundsIt)
+{
+	snap::tmpdir d;
+	struct {
+		const char *given, *same, *step;
+	} cases[] = {
+		{"1.004", "1.0", "60"},
+		{"2.096", "2.1", "150"},
+		{"7.996", "8", "180"},
+		{"9.999", "10", "100"},
+	};
+	for (auto &c : cases) {
+		SCOPED_TRACE(c.given);
+		xd::image a = shot(d, {"--mass", c.given, "--step", c.step}, "a.png");
+		xd::image b = shot(d, {"--mass", c.same, "--step", c.step}, "b.png");
+		ASSERT_EQ(a.w, 800);
+		EXPECT_TRUE(a == b);
+	}
+	auto r = snap::run({"--mass", "7.996", "--step", "181", "-o", d / "c.png"});
+	EXPECT_EQ(r.status, 2);
+	EXPECT_NE(r.err.find("0 to 180"), std::string::npos) << r.err;
+}
+
+// ---- a whole life ----
+
+struct row {
+	int step;
+	double age, logt, teff, logl, lum, rad;
+	std::string stage, english;
+};
+
+// Fields split at commas outside double quotes; "" inside quotes is one quote.
+std::vector<std::string> fields(const std::string &line)
+{
+	std::vector<std::string> f(1);
+	bool q = false;
+	for (size_t i = 0; i < line.size(); i++) {
+		char c = line[i];
+		if (q && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+			f.back() += '"', i++;
+		else if (c == '"')
+			q = !q;
+		else if (c == ',' && !q)
+			f.emplace_back();
+		else
+			f.back() += c;
+	}
+	return f;
+}
+
+std::vector<std::string> lines(const std::string &path)
+{
+	std::ifstream in(path);
+	std::vector<std::string> v;
+	for (std::string l; std::getline(in, l);)
+		v.push_back(l);
+	return v;
+}
+
+std::vector<row> table(const std::string &path)
+{
+	std::vector<row> rows;
+	auto ls = lines(path);
+	for (size_t i = 1; i < ls.size(); i++) {
+		auto f = fields(ls[i]);
+		EXPECT_EQ(f.size(), 9u) << ls[i];
+		if (f.size() != 9)
+			return {};
+		rows.push_back({std::stoi(f[0]), std::stod(f[1]), std::stod(f[2]), std::stod(f[3]), std::stod(f[4]),
+				std::stod(f[5]), std::stod(f[6]), f[7], f[8]});
+	}
+	return rows;
+}
+
+std::string name(const char *mass, int step)
+{
+	char b[64];
+	snprintf(b, sizeof b, "vevo-m%s-s%03d.png", mass, step);
+	return b;
+}
+
+// One run per mass writes the PNGs, the GIF and the table; the tests read them.
+class SnapLife : public ::testing::Test {
+protected:
+	static inline snap::tmpdir *dir;
+	static inline snap::result r5, r8;
+	static void SetUpTestSuite()
+	{
+		dir = new snap::tmpdir;
+		r5 = snap::run({"--mass", "5", "--life", "-o", *dir / "m5", "--gif", *dir / "m5.gif", "--csv",
+				*dir / "m5.csv"});
+		r8 = snap::run({"--mass", "8.0", "--style", "open", "--life", "-o", *dir / "m8", "--csv", *dir / "m8.csv"});
+	}
+	static void TearDownTestSuite() { delete dir; }
+};
+
+TEST_F(SnapLife, WritesOnePngPerStepFromZeroToTheLast)
+{
+	ASSERT_EQ(r5.status, 0) << r5.err;
+	ASSERT_EQ(r8.status, 0) << r8.err;
+	// Not a terminal: no progress.
+	EXPECT_EQ(r5.err, "");
+	for (auto [sub, mass, last] : {std::tuple{"m5", "5.00", 189}, std::tuple{"m8", "8.00", 180}}) {
+		std::vector<std::string> want;
+		for (int s = 0; s <= last; s++)
+			want.push_back(name(mass, s));
+		EXPECT_EQ(snap::list(*dir / sub), want);
+	}
+}
+
+// The frames of a run that draws every step in one context equal single snapshots.
+TEST_F(SnapLife, EachPngEqualsTheSnapshotOfItsStep)
+{
+	snap::tmpdir d;
+	for (int s : {0, 57, 150, 176, 189}) {
+		SCOPED_TRACE(s);
+		EXPECT_TRUE(snap::readpng(*dir / ("m5/" + name("5.00", s))) == shot(d, {"--mass", "5", "--step", std::to_string(s)}));
+	}
+	for (int s : {0, 179, 180}) {
+		SCOPED_TRACE(s);
+		EXPECT_TRUE(snap::readpng(*dir / ("m8/" + name("8.00", s))) ==
+			    shot(d, {"--mass", "8", "--step", std::to_string(s), "--style", "open"}));
+	}
+}
+
+// Played back, the GIF shows each step's PNG for one unit of delay, a repeated picture for as
+// many units as it repeats.
+TEST_F(SnapLife, GifShowsEachStepsPngInTurn)
+{
+	auto frames = snap::readgif(*dir / "m5.gif");
+	ASSERT_FALSE(frames.empty());
+	int unit = frames[0].delay;
+	ASSERT_GT(unit, 0);
+	int step = 0;
+	for (size_t n = 0; n < frames.size(); n++) {
+		SCOPED_TRACE(testing::Message() << "image " << n << " at step " << step);
+		ASSERT_EQ(frames[n].delay % unit, 0);
+		for (int k = 0; k < frames[n].delay / unit; k++, step++) {
+			xd::image png = snap::readpng(*dir / ("m5/" + name("5.00", step)));
+			ASSERT_EQ(png.w, 800);
+			EXPECT_TRUE(frames[n].im == png) << "step " << step;
+		}
+		// A merged image stands for steps that look the same, and only those.
+		if (n + 1 < frames.size()) {
+			EXPECT_FALSE(frames[n].im == frames[n + 1].im);
+		}
+	}
+	EXPECT_EQ(step, 190);
+}
+
+TEST_F(SnapLife, TableHasAHeaderAndOneRowPerStep)
+{
+	auto ls = lines(*dir / "m5.csv");
+	ASSERT_FALSE(ls.empty());
+	EXPECT_EQ(ls[0], "step,age (10^8 years),log Teff,Teff (K),log L,L (solar),radius (solar),stage,stage (English)");
+	auto rows = table(*dir / "m5.csv");
+	ASSERT_EQ(rows.size(), 190u);
+	auto rows8 = table(*dir / "m8.csv");
+	ASSERT_EQ(rows8.size(), 181u);
+	EXPECT_EQ(rows8.back().english, "Supernova explosion");
+	EXPECT_EQ(rows.back().english, "To a white dwarf");
+	for (size_t i = 0; i < rows.size(); i++)
+		EXPECT_EQ(rows[i].step, (int)i);
+}
+
+// The README's caption table: every caption has its English, in order of a star's life.
+TEST_F(SnapLife, TableNumbersHoldTogether)
+{
+	const std::map<std::string, std::string> english = {
+		{"水素燃焼 (H→He) [主系列星]", "Hydrogen burning (H→He) [main-sequence star]"},
+		{"ヘリウムコア収縮 [準巨星]", "Helium core contraction [subgiant]"},
+		{"ヘリウムコア収縮 [赤色巨星]", "Helium core contraction [red giant]"},
+		{"ヘリウム燃焼 (He→C,O) [クランプ星/ブルーループ星]", "Helium burning (He→C,O) [clump star / blue-loop star]"},
+		{"炭素酸素コア収縮 [漸近巨星]", "Carbon-oxygen core contraction [asymptotic giant]"},
+		{"惑星状星雲を経て白色矮星へ", "Through a planetary nebula to a white dwarf"},
+		{"白色矮星へ", "To a white dwarf"},
+		{"超新星爆発", "Supernova explosion"},
+	};
+	for (auto file : {"m5.csv", "m8.csv"}) {
+		SCOPED_TRACE(file);
+		auto rows = table(*dir / file);
+		ASSERT_FALSE(rows.empty());
+		EXPECT_EQ(rows[0].age, 0.0);
+		EXPECT_EQ(rows[0].stage, "水素燃焼 (H→He) [主系列星]");
+		for (size_t i = 0; i < rows.size(); i++) {
+			const row &r = rows[i];
+			SCOPED_TRACE(r.step);
+			auto e = english.find(r.stage);
+			ASSERT_NE(e, english.end()) << r.stage;
+			EXPECT_EQ(r.english, e->second);
+			if (i > 0) {
+				EXPECT_GE(r.age, rows[i - 1].age);
+			}
+			// The columns are each other's powers of ten, to their printed precision.
+			EXPECT_NEAR(std::log10(r.teff), r.logt, 0.0001);
+			EXPECT_NEAR(std::log10(r.lum), r.logl, 0.0001);
+			// Stefan-Boltzmann: L = R^2 (T / Tsun)^4 in solar units, with the Sun at 5772 K;
+			// the model's own Sun is a few kelvin cooler, well within 2 %.
+			double r2 = std::sqrt(r.lum) * std::pow(5772.0 / r.teff, 2.0);
+			EXPECT_NEAR(r.rad / r2, 1.0, 0.02);
+		}
+	}
+}
+
+// The star stands where the table puts it: its log Teff and log L, placed on the diagram whose
+// frame the picture itself shows (left and right edges at the hot and cool ends of the axis,
+// top and bottom at the bright and faint ends), give the centre of the star's disc.
+TEST_F(SnapLife, StarStandsWhereTheTableSaysOnEachPng)
+{
+	auto rows = table(*dir / "m5.csv");
+	ASSERT_EQ(rows.size(), 190u);
+	start(); // the diagram's extent: xtma, xtmi, ytma, ytmi
+	for (auto &r : rows) {
+		SCOPED_TRACE(r.step);
+		xd::image im = snap::readpng(*dir / ("m5/" + name("5.00", r.step)));
+		ASSERT_EQ(im.w, 800);
+		auto px = [&](int x, int y) { return &im.rgb[(y * 800 + x) * 3]; };
+		// The frame's lines are the only pixels of their colour on the middle row and column
+		// that lie outside the frame; the star is the only thing drawn with red of 150 and
+		// more that is not the white of the text.
+		auto isframe = [&](int x, int y) {
+			const unsigned char *p = px(x, y);
+			return p[0] == 26 && p[1] == 51 && p[2] == 204;
+		};
+		int xl = 0, xr = 799, yt = 40, yb = 599;
+		while (xl < 799 && !isframe(xl, 300))
+			xl++;
+		while (xr > 0 && !isframe(xr, 300))
+			xr--;
+		while (yt < 599 && !isframe(400, yt))
+			yt++;
+		while (yb > 0 && !isframe(400, yb))
+			yb--;
+		double cx = xl + (xtma - r.logt) / (xtma - xtmi) * (xr - xl);
+		double cy = yt + (ytma - r.logl) / (ytma - ytmi) * (yb - yt);
+		double sx = 0, sy = 0;
+		int n = 0, nx0 = 800, nx1 = -1;
+		for (int y = 40; y < 600; y++)
+			for (int x = 0; x < 800; x++) {
+				const unsigned char *p = px(x, y);
+				if (p[0] >= 150 && !(p[0] == 255 && p[1] == 255 && p[2] == 255)) {
+					sx += x, sy += y, n++;
+					nx0 = std::min(nx0, x), nx1 = std::max(nx1, x);
+				}
+			}
+		// Only discs well inside the picture have their centroid at their centre.
+		if (cx < 60 || cx > 740 || cy < 80 || cy > 560 || nx1 - nx0 > 100)
+			continue;
+		ASSERT_GT(n, 0);
+		EXPECT_NEAR(sx / n, cx, 1.5);
+		EXPECT_NEAR(sy / n, cy, 1.5);
+	}
+}
+
+// Without images no frame is drawn per step, but the table is the same.
+TEST(SnapTable, AloneEqualsTheTableWrittenWithTheImages)
+{
+	snap::tmpdir d;
+	auto a = snap::run({"--mass", "3.3", "--life", "--csv", d / "a.csv"});
+	auto b = snap::run({"--mass", "3.3", "--life", "--csv", d / "b.csv", "--gif", d / "b.gif"});
+	ASSERT_EQ(a.status, 0) << a.err;
+	ASSERT_EQ(b.status, 0) << b.err;
+	EXPECT_EQ(lines(d / "a.csv"), lines(d / "b.csv"));
+	EXPECT_EQ(d.list(), (std::vector<std::string>{"a.csv", "b.csv", "b.gif"}));
+}
+
+}

@@ -1,0 +1,47 @@
+// snap_run.h: vevo-snap run as a child process, its images decoded with libpng and giflib.
+#ifndef SNAP_RUN_H
+#define SNAP_RUN_H
+
+#include <string>
+#include <vector>
+
+#include "xdisplay.h"
+
+namespace snap {
+
+struct result {
+	int status = -1;  // exit status, or 128 + signal
+	std::string err;  // what it wrote on standard error
+	std::string out;  // what it wrote on standard output
+};
+
+// Runs vevo-snap with args (without the program name), in directory dir if given.
+result run(const std::vector<std::string> &args, const std::string &dir = "");
+
+// Every entry of a directory, hidden ones included, sorted.
+std::vector<std::string> list(const std::string &dir);
+
+// A fresh empty directory under /tmp, removed with everything in it when the object goes.
+struct tmpdir {
+	std::string path;
+	tmpdir();
+	~tmpdir();
+	std::string operator/(const std::string &name) const { return path + "/" + name; }
+	std::vector<std::string> list() const { return snap::list(path); }
+};
+
+// Reads a PNG as 8-bit RGB; an empty image (w 0) if it cannot be read whole.
+xd::image readpng(const std::string &path);
+
+// The pictures an animated GIF shows, each with its delay in hundredths of a second,
+// composed as a viewer does (each image drawn over what the previous ones left, transparent
+// pixels keeping what was there). Empty if the file cannot be decoded.
+struct gifframe {
+	xd::image im;
+	int delay;
+};
+std::vector<gifframe> readgif(const std::string &path);
+
+}
+
+#endif
