@@ -56,6 +56,7 @@ run)
 	exec ./build/release/vevo
 	;;
 test)
+	npm ci --prefix tests/web --no-audit --no-fund
 	cmake --preset web
 	cmake --build --preset web -j "$jobs"
 	cmake --preset default
