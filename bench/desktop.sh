@@ -1,0 +1,60 @@
+#!/bin/sh
+# desktop.sh: the desktop viewer measured from outside, under a private Xvfb, against an empty
+# GLUT window in the same run: time from launch to the first frame on screen, and the CPU time of
+# the start-up and of 189 Right presses. Then one frame in Mesa against the same GL calls replayed
+# and against its vertices alone (bench_calls), and the instruction counts of the heaviest frame
+# and of the start frame under callgrind, which do not depend on the machine's load.
+#
+# Usage: sh bench/desktop.sh [BUILD_DIR [RUNS]]
+# BUILD_DIR is a build with VEVO_BENCH=ON (default: build/default); RUNS alternating launches of
+# each program (default 10), of which the medians are shown.
+set -eu
+build=${1:-build/default}
+runs=${2:-10}
+probe=$build/bench/desktop_probe
+tmp=$(mktemp -d)
+trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
+
+# Xvfb picks a free display and writes its number once it accepts clients.
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+for i in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+DISPLAY=:$(cat "$tmp/display")
+export DISPLAY
+
+# The empty window clears to blue; the viewer's first frame ends with the yellow star at 623,489.
+for i in $(seq "$runs"); do
+	"$probe" 400 300 0000ff Right 189 "$build/bench/empty_glut" >>"$tmp/empty"
+	"$probe" 623 489 ffff33 Right 189 "$build/vevo" >>"$tmp/vevo"
+done
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+col() { awk -v c="$2" '{print $c}' "$tmp/$1" | median; }
+for c in 1 2 3; do
+	e=$(col empty $c)
+	v=$(col vevo $c)
+	case $c in
+	1) what="first frame on screen, ms" ;;
+	2) what="CPU of the start-up, ms" ;;
+	3) what="CPU of 189 Right and ESC, ms" ;;
+	esac
+	echo "$what: viewer $v, empty window $e, ratio $(echo "$v $e" | awk '{printf "%.2f", $1 / $2}')"
+done
+
+echo "--- one frame in Mesa, off screen (bench_calls)"
+"$build/bench/bench_calls" 1.0 0 1 300
+"$build/bench/bench_calls"
+
+echo "--- instructions per frame, callgrind (llvmpipe on one thread: LP_NUM_THREADS=0)"
+for state in "1.0 0 1" "10.0 179 1"; do
+	LP_NUM_THREADS=0 valgrind --tool=callgrind --callgrind-out-file="$tmp/cg" --toggle-collect='run_*' \
+		"$build/bench/bench_calls" $state 1 >/dev/null 2>&1
+	# The call in the timing loop is the measured one; the one before it warms the driver.
+	callgrind_annotate --inclusive=yes --auto=yes --show-percs=no "$tmp/cg" bench/bench_calls.cpp 2>/dev/null |
+		awk -v s="$state" '/=> .*run_(frame|replay|notext|points) \(1x\)/ {
+			gsub(",", "", $1); n[$3]++; if (n[$3] == 1) printf "%s %s: %s\n", s, $3, $1 }'
+	callgrind_annotate --threshold=100 "$tmp/cg" 2>/dev/null |
+		awk -v s="$state" '$0 ~ /\/(src|data)\// && $0 !~ /=>/ { gsub(",", "", $1); t += $1 }
+			END { printf "%s instructions in the core itself, both calls: %d\n", s, t }'
+done
