@@ -37,6 +37,12 @@ function check(name, ok, why = '') {
   console.log(`${ok ? 'ok' : 'not ok'} - ${name}${ok || !why ? '' : ': ' + why}`);
   return ok;
 }
+// Where the time goes, printed after each session.
+const spent = { capture: 0, decode: 0, model: 0, wait: 0 };
+async function timed(what, p) {
+  const t = Date.now();
+  try { return await p; } finally { spent[what] += Date.now() - t; }
+}
 const faildir = fs.mkdtempSync(path.join(os.tmpdir(), 'vevo-browser-failed-'));
 let kept = 0;
 
@@ -84,7 +90,7 @@ function need(states) {
 async function model(drawn) {
   const n = fname(...drawn);
   need([drawn]);
-  await made.get(n);
+  await timed('model', made.get(n));
   return decode(fs.readFileSync(path.join(modeldir, n)));
 }
 
@@ -128,12 +134,17 @@ async function shot(page) {
     const b = document.getElementById('screen').getBoundingClientRect();
     return { x: b.left, y: b.top, w: b.width, h: b.height, sx: scrollX, sy: scrollY, iw: innerWidth, ih: innerHeight };
   });
-  if (r.x < 0 || r.y < 0 || r.x + r.w > r.iw || r.y + r.h > r.ih)
-    return decode(await page.locator('#screen').screenshot({ animations: 'disabled', caret: 'initial' }));
-  if (!cdps.has(page)) cdps.set(page, await page.context().newCDPSession(page));
-  const { data } = await cdps.get(page).send('Page.captureScreenshot',
-    { format: 'png', clip: { x: r.x + r.sx, y: r.y + r.sy, width: r.w, height: r.h, scale: 1 } });
-  return decode(Buffer.from(data, 'base64'));
+  let png;
+  if (r.x < 0 || r.y < 0 || r.x + r.w > r.iw || r.y + r.h > r.ih) {
+    png = await timed('capture', page.locator('#screen').screenshot({ animations: 'disabled', caret: 'initial' }));
+  } else {
+    if (!cdps.has(page)) cdps.set(page, await page.context().newCDPSession(page));
+    const { data } = await timed('capture', cdps.get(page).send('Page.captureScreenshot',
+      { format: 'png', clip: { x: r.x + r.sx, y: r.y + r.sy, width: r.w, height: r.h, scale: 1 } }));
+    png = Buffer.from(data, 'base64');
+  }
+  const t = Date.now();
+  try { return decode(png); } finally { spent.decode += Date.now() - t; }
 }
 function keep(name, im) {
   const p = path.join(faildir, name.replace(/[^\w.-]+/g, '_') + '.ppm');
@@ -158,9 +169,9 @@ class Session {
   // Waits until the page has drawn the frame of the expected state.
   async arrive(before) {
     const want = this.v.state;
-    if (want === before) return settle(this.page);
+    if (want === before) return timed('wait', settle(this.page));
     try {
-      await this.page.waitForFunction((s) => document.body.dataset.state === s, want, { timeout: 10000 });
+      await timed('wait', this.page.waitForFunction((s) => document.body.dataset.state === s, want, { timeout: 10000 }));
     } catch {
       throw new Error(`${this.label}: the page did not reach state "${want}" (it shows "${await pagestate(this.page)}")`);
     }
@@ -443,7 +454,8 @@ try {
     } catch (e) {
       check(`${name}: session ran to its end`, false, e.message.split('\n')[0]);
     }
-    console.log(`# ${name}: ${((Date.now() - t) / 1000).toFixed(1)} s`);
+    console.log(`# ${name}: ${((Date.now() - t) / 1000).toFixed(1)} s; so far ` +
+      Object.entries(spent).map(([k, v]) => `${k} ${(v / 1000).toFixed(1)} s`).join(', '));
   }
   const misses = server.misses.filter((u) => u !== '/favicon.ico');
   check('the server was asked for no missing file', !misses.length, misses.join(', '));

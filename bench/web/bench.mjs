@@ -1,0 +1,166 @@
+// bench.mjs: the browser edition's costs in Debian's headless Chromium, each against a trivial page
+// (one 800x600 canvas that puts one fixed image on it per frame) measured in the same run:
+// a frame's script time after a key, navigation start to the first frame, the site's size
+// compressed, and the browser's CPU time for a whole life of 189 Right presses.
+//
+// Usage: node bench/web/bench.mjs [--site DIR] [--runs N]
+// (DIR defaults to build/web/site; another build of the site can be measured the same way.)
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+import { launch, executable } from '../../tests/web/chromium.mjs';
+import { serve } from '../../tests/web/serve.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const opt = { site: path.join(root, 'build/web/site'), runs: '5' };
+for (let a = process.argv.slice(2); a.length; a = a.slice(2)) opt[a[0].replace(/^--/, '')] = a[1];
+const site = path.resolve(opt.site), runs = Math.max(1, Number(opt.runs) || 5);
+if (!fs.existsSync(path.join(site, 'index.html'))) {
+  console.error(`no site at ${site}: build it with "cmake --preset web && cmake --build --preset web"`);
+  process.exit(1);
+}
+
+// The baseline: the least a page must do to show a frame after a key, with the same marks,
+// measures and data attributes as the viewer's page.
+const trivialdir = fs.mkdtempSync(path.join(os.tmpdir(), 'vevo-trivial-'));
+fs.writeFileSync(path.join(trivialdir, 'index.html'), `<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>trivial</title><link rel="icon" href="data:,"></head>
+<body style="margin:0;background:#000"><canvas id="screen" width="800" height="600"></canvas>
+<script>
+var ctx = document.getElementById("screen").getContext("2d"), image = new ImageData(800, 600);
+var frames = 0, pending = false;
+new Uint32Array(image.data.buffer).fill(0xff000000);
+function draw() {
+  performance.mark("frame-start");
+  image.data[4 * (frames % 480000)] = 255;
+  ctx.putImageData(image, 0, 0);
+  performance.measure("vevo-frame", "frame-start");
+  if (++frames === 1) performance.mark("vevo-first-frame");
+  document.body.dataset.frames = String(frames);
+}
+requestAnimationFrame(draw);
+document.addEventListener("keydown", function (e) {
+  e.preventDefault();
+  if (!pending) { pending = true; requestAnimationFrame(function () { pending = false; draw(); }); }
+});
+</script></body></html>
+`);
+
+const median = (v) => { const s = [...v].sort((a, b) => a - b), n = s.length; return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
+const pct = (v, p) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(p * s.length))]; };
+
+// CPU time (user + system, seconds) of every process below this one: Chromium and its helpers.
+function cputime() {
+  const kids = new Map();
+  let total = 0;
+  const stat = {};
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const s = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      const f = s.slice(s.lastIndexOf(')') + 2).split(' ');
+      stat[d] = { ppid: f[1], ticks: Number(f[11]) + Number(f[12]) };
+      if (!kids.has(f[1])) kids.set(f[1], []);
+      kids.get(f[1]).push(d);
+    } catch { /* gone meanwhile */ }
+  }
+  const walk = (p) => { for (const k of kids.get(p) || []) { total += stat[k].ticks; walk(k); } };
+  walk(String(process.pid));
+  return total / 100; // clock ticks of 10 ms
+}
+
+async function page(browser, url) {
+  const p = await browser.context.newPage();
+  p.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') console.error(`console ${m.type()}: ${m.text()}`); });
+  p.on('pageerror', (e) => console.error(`page error: ${e.message}`));
+  await p.goto(url);
+  await p.waitForFunction(() => Number(document.body.dataset.frames) >= 1, null, { timeout: 30000 });
+  return p;
+}
+// One key, then the frame it asked for.
+async function key(p, k) {
+  const n = Number(await p.evaluate(() => document.body.dataset.frames));
+  await p.keyboard.press(k);
+  await p.waitForFunction((n) => Number(document.body.dataset.frames) > n, n, { polling: 'raf' });
+}
+
+// One run on a page: its figures pushed onto r.
+async function measure(browser, url, r) {
+  // Navigation start -> first frame on a page of its own.
+  const p = await page(browser, url);
+  r.first.push(await p.evaluate(() => performance.getEntriesByName('vevo-first-frame')[0].startTime));
+  // Frame script: keys that change the mass and the step, one frame each.
+  for (let j = 0; j < 40; j++) await key(p, j % 2 ? 'ArrowUp' : 'ArrowRight');
+  for (let j = 0; j < 40; j++) await key(p, j % 2 ? 'ArrowDown' : 'ArrowLeft');
+  const d = await p.evaluate(() => performance.getEntriesByName('vevo-frame').map((e) => e.duration));
+  r.frame.push(...d.slice(1)); // the first frame follows no key
+  await p.close();
+  // A whole life on a fresh page: the renderer's task and script time and the CPU time of all
+  // the browser's processes.
+  const q = await page(browser, url);
+  const cdp = await browser.context.newCDPSession(q);
+  await cdp.send('Performance.enable');
+  await q.waitForTimeout(300);
+  const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const m0 = await metric(), c0 = cputime(), t0 = Date.now();
+  for (let j = 0; j < 189; j++) await key(q, 'ArrowRight');
+  const m1 = await metric(), c1 = cputime();
+  r.wall.push((Date.now() - t0) / 1000);
+  r.task.push(m1.TaskDuration - m0.TaskDuration);
+  r.script.push(m1.ScriptDuration - m0.ScriptDuration);
+  r.cpu.push(c1 - c0);
+  await q.close();
+}
+
+function sizes(dir) {
+  const files = fs.readdirSync(dir, { recursive: true }).map(String).filter((f) => fs.statSync(path.join(dir, f)).isFile()).sort();
+  let raw = 0, gz = 0;
+  const all = [];
+  for (const f of files) {
+    const b = fs.readFileSync(path.join(dir, f));
+    raw += b.length;
+    gz += zlib.gzipSync(b, { level: 9 }).length;
+    all.push(b);
+  }
+  return { files: files.length, raw, gz, whole: zlib.gzipSync(Buffer.concat(all), { level: 9 }).length };
+}
+
+const browser = await launch();
+const srv = await serve(site), triv = await serve(trivialdir);
+const fresh = () => ({ first: [], frame: [], task: [], script: [], cpu: [], wall: [] });
+const A = fresh(), B = fresh();
+try {
+  // Site and trivial page take turns, so that both see the same load on the machine.
+  for (let i = 0; i < runs; i++) {
+    await measure(browser, srv.url, A);
+    await measure(browser, triv.url, B);
+  }
+} finally {
+  await browser.close();
+  await srv.close();
+  await triv.close();
+}
+const sa = sizes(site), sb = sizes(trivialdir);
+fs.rmSync(trivialdir, { recursive: true, force: true });
+
+const ms = (v) => v.toFixed(2);
+const row = (name, va, vb, unit, f = ms) => `| ${name} | ${f(va)} ${unit} | ${f(vb)} ${unit} | ${f(va - vb)} ${unit} |`;
+console.log(`Chromium ${executable}, ${os.cpus().length} cores, load average ${os.loadavg().map((x) => x.toFixed(1)).join(' ')}, ${runs} runs each`);
+console.log(`site: ${site}\n`);
+console.log('| Figure | Site | Trivial page | Difference |');
+console.log('|---|---|---|---|');
+console.log(row(`Frame script after a key, median of ${A.frame.length}`, median(A.frame), median(B.frame), 'ms'));
+console.log(row('Frame script after a key, 90th percentile', pct(A.frame, 0.9), pct(B.frame, 0.9), 'ms'));
+console.log(row('Frame script after a key, largest', Math.max(...A.frame), Math.max(...B.frame), 'ms'));
+console.log(row('Navigation start to first frame, median', median(A.first), median(B.first), 'ms', (v) => v.toFixed(0)));
+console.log(row('Renderer task time for 189 Right presses, median', median(A.task), median(B.task), 's'));
+console.log(row('Renderer script time for 189 Right presses, median', median(A.script), median(B.script), 's'));
+console.log(row('CPU time of all browser processes for 189 Right presses, median', median(A.cpu), median(B.cpu), 's'));
+console.log(row('Wall time for 189 Right presses, one frame each, median', median(A.wall), median(B.wall), 's'));
+console.log(row(`Size, ${sa.files} files (trivial: ${sb.files}), uncompressed`, sa.raw / 1024, sb.raw / 1024, 'KiB', (v) => v.toFixed(1)));
+console.log(row('Size, each file gzipped (-9), summed', sa.gz / 1024, sb.gz / 1024, 'KiB', (v) => v.toFixed(1)));
+console.log(row('Size, all files gzipped (-9) as one stream', sa.whole / 1024, sb.whole / 1024, 'KiB', (v) => v.toFixed(1)));
+console.log(`\nruns: first frame site ${A.first.map((v) => v.toFixed(0)).join(' ')} ms, trivial ${B.first.map((v) => v.toFixed(0)).join(' ')} ms; ` +
+  `CPU site ${A.cpu.map(ms).join(' ')} s, trivial ${B.cpu.map(ms).join(' ')} s`);
