@@ -128,27 +128,36 @@ std::string name(const char *mass, int step)
 	return b;
 }
 
-// One run per mass writes the PNGs, the GIF and the table; the tests read them.
+// One run per mass writes the PNGs, the GIF and the table, at most once per test process;
+// the tests read them.
 class SnapLife : public ::testing::Test {
 protected:
 	static inline snap::tmpdir *dir;
-	static inline snap::result r5, r8;
-	static void SetUpTestSuite()
-	{
-		dir = new snap::tmpdir;
-		r5 = snap::run({"--mass", "5", "--life", "-o", *dir / "m5", "--gif", *dir / "m5.gif", "--csv",
-				*dir / "m5.csv"});
-		r8 = snap::run({"--mass", "8.0", "--style", "open", "--life", "-o", *dir / "m8", "--csv", *dir / "m8.csv"});
-	}
+	static void SetUpTestSuite() { dir = new snap::tmpdir; }
 	static void TearDownTestSuite() { delete dir; }
+	static const snap::result &life5()
+	{
+		static snap::result r = snap::run({"--mass", "5", "--life", "-o", *dir / "m5", "--gif", *dir / "m5.gif",
+						   "--csv", *dir / "m5.csv"});
+		return r;
+	}
+	static const snap::result &life8()
+	{
+		static snap::result r =
+			snap::run({"--mass", "8.0", "--style", "open", "--life", "-o", *dir / "m8", "--csv", *dir / "m8.csv"});
+		return r;
+	}
+	void SetUp() override
+	{
+		ASSERT_EQ(life5().status, 0) << life5().err;
+	}
 };
 
 TEST_F(SnapLife, WritesOnePngPerStepFromZeroToTheLast)
 {
-	ASSERT_EQ(r5.status, 0) << r5.err;
-	ASSERT_EQ(r8.status, 0) << r8.err;
+	ASSERT_EQ(life8().status, 0) << life8().err;
 	// Not a terminal: no progress.
-	EXPECT_EQ(r5.err, "");
+	EXPECT_EQ(life5().err, "");
 	for (auto [sub, mass, last] : {std::tuple{"m5", "5.00", 189}, std::tuple{"m8", "8.00", 180}}) {
 		std::vector<std::string> want;
 		for (int s = 0; s <= last; s++)
@@ -160,6 +169,7 @@ TEST_F(SnapLife, WritesOnePngPerStepFromZeroToTheLast)
 // The frames of a run that draws every step in one context equal single snapshots.
 TEST_F(SnapLife, EachPngEqualsTheSnapshotOfItsStep)
 {
+	ASSERT_EQ(life8().status, 0) << life8().err;
 	snap::tmpdir d;
 	for (int s : {0, 57, 150, 176, 189}) {
 		SCOPED_TRACE(s);
@@ -199,6 +209,7 @@ TEST_F(SnapLife, GifShowsEachStepsPngInTurn)
 
 TEST_F(SnapLife, TableHasAHeaderAndOneRowPerStep)
 {
+	ASSERT_EQ(life8().status, 0) << life8().err;
 	auto ls = lines(*dir / "m5.csv");
 	ASSERT_FALSE(ls.empty());
 	EXPECT_EQ(ls[0], "step,age (10^8 years),log Teff,Teff (K),log L,L (solar),radius (solar),stage,stage (English)");
@@ -215,6 +226,7 @@ TEST_F(SnapLife, TableHasAHeaderAndOneRowPerStep)
 // The README's caption table: every caption has its English, in order of a star's life.
 TEST_F(SnapLife, TableNumbersHoldTogether)
 {
+	ASSERT_EQ(life8().status, 0) << life8().err;
 	const std::map<std::string, std::string> english = {
 		{"水素燃焼 (H→He) [主系列星]", "Hydrogen burning (H→He) [main-sequence star]"},
 		{"ヘリウムコア収縮 [準巨星]", "Helium core contraction [subgiant]"},
