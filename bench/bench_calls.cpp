@@ -202,24 +202,30 @@ extern "C" __attribute__((noinline)) void run_points()
 	gl.Finish();
 }
 
-static double median(void (*f)(), int n)
-{
-	std::vector<double> t;
-	for (int k = 0; k < n; k++) {
-		auto a = std::chrono::steady_clock::now();
-		f();
-		t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-	}
-	std::sort(t.begin(), t.end());
-	return t[t.size() / 2];
-}
-
 // CPU time of the whole process, every thread of the driver included, in milliseconds.
 static double cputime()
 {
 	timespec t;
 	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
 	return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The four ways in turn, n times, so that a change in the machine's load falls on all of them
+// alike; the median CPU time of each, in milliseconds.
+static void medians(int n, double *out)
+{
+	void (*way[4])() = {run_frame, run_replay, run_notext, run_points};
+	std::vector<double> t[4];
+	for (int k = 0; k < n; k++)
+		for (int w = 0; w < 4; w++) {
+			double a = cputime();
+			way[w]();
+			t[w].push_back(cputime() - a);
+		}
+	for (int w = 0; w < 4; w++) {
+		std::sort(t[w].begin(), t[w].end());
+		out[w] = t[w][n / 2];
+	}
 }
 
 template <class F> static void get(F &f, const char *name)
@@ -298,10 +304,11 @@ int main(int argc, char **argv)
 	std::printf("first use in a fresh context, CPU ms: clear %.3f, one point %.3f, one bitmap %.3f, then the "
 		    "frame %.3f\n", c1 - c0, c2 - c1, c3 - c2, c4 - c3);
 	run_frame(), run_replay(), run_notext(), run_points();
-	double f = median(run_frame, reps), r = median(run_replay, reps), n = median(run_notext, reps),
-	       p = median(run_points, reps);
-	std::printf("median of %d, ms: frame %.3f, replay %.3f, replay without text %.3f, points %.3f\n", reps, f, r,
-		    n, p);
+	double t[4];
+	medians(reps, t);
+	double f = t[0], r = t[1], n = t[2], p = t[3];
+	std::printf("median of %d, CPU ms: frame %.3f, replay %.3f, replay without text %.3f, points %.3f\n", reps,
+		    f, r, n, p);
 	std::printf("frame / replay %.2f, frame / points %.2f, replay / points %.2f\n", f / r, f / p, r / p);
 	return 0;
 }

@@ -50,11 +50,12 @@ echo "--- instructions per frame, callgrind (llvmpipe on one thread: LP_NUM_THRE
 for state in "1.0 0 1" "10.0 179 1"; do
 	LP_NUM_THREADS=0 valgrind --tool=callgrind --callgrind-out-file="$tmp/cg" --toggle-collect='run_*' \
 		"$build/bench/bench_calls" $state 1 >/dev/null 2>&1
-	# The call in the timing loop is the measured one; the one before it warms the driver.
-	callgrind_annotate --inclusive=yes --auto=yes --show-percs=no "$tmp/cg" bench/bench_calls.cpp 2>/dev/null |
-		awk -v s="$state" '/=> .*run_(frame|replay|notext|points) \(1x\)/ {
-			gsub(",", "", $1); n[$3]++; if (n[$3] == 1) printf "%s %s: %s\n", s, $3, $1 }'
+	# With REPEATS 1 each way runs twice, once to warm the driver and once measured: half of
+	# each inclusive count is one frame's.
+	callgrind_annotate --inclusive=yes "$tmp/cg" 2>/dev/null |
+		awk -v s="$state" '/run_(frame|replay|notext|points) \[/ && !n[$3]++ {
+			gsub(",", "", $1); sub(/.*:/, "", $3); printf "%s %s: %d\n", s, $3, $1 / 2 }'
 	callgrind_annotate --threshold=100 "$tmp/cg" 2>/dev/null |
-		awk -v s="$state" '$0 ~ /\/(src|data)\// && $0 !~ /=>/ { gsub(",", "", $1); t += $1 }
-			END { printf "%s instructions in the core itself, both calls: %d\n", s, t }'
+		awk -v s="$state" '$0 ~ /[ \/](src|data)\// && $0 !~ /=>/ { gsub(",", "", $1); t += $1 }
+			END { printf "%s instructions of the core itself in one frame: %d\n", s, t / 2 }'
 done
