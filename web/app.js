@@ -178,12 +178,46 @@ langbutton.addEventListener("click", function () {
 		showstatus();
 });
 
+// The module's bytes from the base64 that vevo.js carries. Compiled here, at once, where the
+// browser allows it: older Chrome refuses to compile more than 4 KB on the main thread and
+// gets the asynchronous path instead.
+function instantiate(info, receive) {
+	var bytes;
+	if (Uint8Array.fromBase64) {
+		bytes = Uint8Array.fromBase64(vevowasm);
+	} else {
+		var b = atob(vevowasm);
+		bytes = new Uint8Array(b.length);
+		for (var i = 0; i < b.length; i++)
+			bytes[i] = b.charCodeAt(i);
+	}
+	try {
+		var mod = new WebAssembly.Module(bytes);
+		var inst = new WebAssembly.Instance(mod, info);
+		receive(inst, mod);
+		return inst.exports;
+	} catch (e) {
+		if (!(e instanceof RangeError))
+			throw e;
+	}
+	WebAssembly.instantiate(bytes, info).then(function (r) { receive(r.instance, r.module); });
+	return {};
+}
+
+function run() {
+	vevo({ instantiateWasm: instantiate }).then(function (module) {
+		m = module;
+		m._vevo_start();
+		image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._vevo_buffer(), 800 * 600 * 4), 800, 600);
+		// The first frame at once, as the desktop draws on its window's first expose.
+		draw();
+	});
+}
+
 applyzoom();
-vevo().then(function (module) {
-	m = module;
-	m._vevo_start();
-	image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._vevo_buffer(), 800 * 600 * 4), 800, 600);
-	// The first frame at once, as the desktop draws on its window's first expose.
-	draw();
-});
+// Both scripts load asynchronously: the module's loader may come before or after this one.
+if (typeof vevo === "function")
+	run();
+else
+	document.getElementById("vevo-js").addEventListener("load", run);
 })();
