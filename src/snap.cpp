@@ -230,12 +230,13 @@ static void committmp(int slot, const char *path)
 
 // ---- PNG ----
 
-// Rows of the frame (RGB, top first) enlarged by scale. false with errno on failure.
-static bool pngrows(FILE *f, const unsigned char *rgb)
+// Rows of src (bpp bytes a pixel: 1 with a palette of npal colours, 3 for RGB), each pixel
+// enlarged to a scale x scale block. false with errno on failure.
+static bool pngrows(FILE *f, const unsigned char *src, int bpp, const png_color *pal, int npal)
 {
 	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
 	png_infop info = png ? png_create_info_struct(png) : nullptr;
-	std::vector<unsigned char> row(W * scale * 3);
+	std::vector<unsigned char> row(W * scale * bpp);
 	if (!info) {
 		png_destroy_write_struct(&png, nullptr);
 		errno = ENOMEM;
@@ -249,20 +250,51 @@ static bool pngrows(FILE *f, const unsigned char *rgb)
 		return false;
 	}
 	png_init_io(png, f);
-	png_set_IHDR(png, info, W * scale, H * scale, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-		     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+	png_set_IHDR(png, info, W * scale, H * scale, 8, bpp == 1 ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+		     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+	if (bpp == 1) {
+		png_set_PLTE(png, info, pal, npal);
+		png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+	}
 	png_write_info(png, info);
 	for (int y = 0; y < H; y++) {
-		const unsigned char *src = rgb + y * W * 3;
+		const unsigned char *line = src + y * W * bpp;
 		for (int x = 0; x < W; x++)
 			for (int k = 0; k < scale; k++)
-				memcpy(&row[(x * scale + k) * 3], src + x * 3, 3);
+				memcpy(&row[(x * scale + k) * bpp], line + x * bpp, bpp);
 		for (int k = 0; k < scale; k++)
 			png_write_row(png, row.data());
 	}
 	png_write_end(png, nullptr);
 	png_destroy_write_struct(&png, &info);
 	return true;
+}
+
+// A frame holds a handful of colours, so it is written with a palette of its own colours: a
+// third of the data to compress, and a smaller file. A frame of more than 256 colours, which
+// the drawing never makes, goes out as RGB. false with errno on failure.
+static bool pngframe(FILE *f, const unsigned char *rgb)
+{
+	png_color pal[256];
+	int npal = 0;
+	std::vector<unsigned char> idx(W * H);
+	for (int p = 0, hit = -1; p < W * H; p++) {
+		const unsigned char *c = rgb + p * 3;
+		if (hit < 0 || pal[hit].red != c[0] || pal[hit].green != c[1] || pal[hit].blue != c[2]) {
+			hit = -1;
+			for (int k = 0; k < npal && hit < 0; k++)
+				if (pal[k].red == c[0] && pal[k].green == c[1] && pal[k].blue == c[2])
+					hit = k;
+			if (hit < 0 && npal == 256)
+				return pngrows(f, rgb, 3, nullptr, 0);
+			if (hit < 0) {
+				hit = npal++;
+				pal[hit] = png_color{c[0], c[1], c[2]};
+			}
+		}
+		idx[p] = (unsigned char)hit;
+	}
+	return pngrows(f, idx.data(), 1, pal, npal);
 }
 
 static void writepng(const char *path, const unsigned char *rgb)
@@ -274,7 +306,7 @@ static void writepng(const char *path, const unsigned char *rgb)
 		close(fd);
 		ioerror(path, err);
 	}
-	bool ok = pngrows(f, rgb);
+	bool ok = pngframe(f, rgb);
 	int err = errno;
 	if (ok && fflush(f) != 0)
 		ok = false, err = errno;
@@ -561,17 +593,23 @@ int main(int argc, char **argv)
 	signal(SIGINT, onsignal);
 	signal(SIGTERM, onsignal);
 	signal(SIGHUP, onsignal);
-	// The window's set-up and first reshape; the first frame then rounds the mass and gives
-	// the track's last step, against which the step is checked.
+	// The window's set-up and first reshape. A frame rounds the mass and gives the track's last
+	// step, against which the step is checked. A step that every track reaches can be drawn
+	// at once; a later one is drawn only once a frame at step 0 has shown that it exists.
 	init();
 	resize(W, H);
+	int shortest = imaxm[0];
+	for (int k : imaxm)
+		shortest = k < shortest ? k : shortest;
+	if (!o.life && step <= shortest)
+		istep = (int)step;
 	std::vector<unsigned char> rgb = frame();
 	if (step > imax)
 		bad("--step '%s': a step from 0 to %d, the last step of the track of %.2f solar masses", o.step, imax,
 		    mass);
 
 	if (!o.life) {
-		if (step != 0) {
+		if (istep != step) {
 			istep = (int)step;
 			rgb = frame();
 		}
