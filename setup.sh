@@ -49,8 +49,9 @@ case "$what" in
 run)
 	cmake --preset release
 	cmake --build --preset release -j "$jobs"
+	# The viewer needs a display; vevo-snap and the browser edition do not.
 	if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-		echo "No display to open the window on. Pictures: ./build/release/vevo-snap --mass 1.0 --step 60 -o star.png; in a browser: sh setup.sh web"
+		echo "No display to open the window on (DISPLAY is not set). Pictures instead: ./build/release/vevo-snap --mass 1.0 --step 60 -o star.png (options: ./build/release/vevo-snap --help); in a browser: sh setup.sh web"
 		exit 0
 	fi
 	exec ./build/release/vevo
@@ -76,6 +77,9 @@ package)
 	cmake --preset release
 	cmake --build --preset release -j "$jobs"
 	(cd build/release && cpack -G DEB)
+	for deb in build/release/vevo_*.deb; do
+		echo "Install with: sudo apt install ./$deb"
+	done
 	;;
 *)
 	echo "usage: setup.sh [run|test|web|package]" >&2
