@@ -100,13 +100,15 @@ document.addEventListener("keydown", function (e) {
 	}
 });
 
-// Holding a button repeats like a held key: a pause, then a steady rate.
-var hold = null;
+// Holding a button repeats like a held key: a pause, then a steady rate. Only the button that
+// started a repeat stops it: pressing another one blurs the last, which must not end the new one.
+var hold = null, holder = null;
 function stophold() {
 	if (hold !== null) {
 		clearTimeout(hold);
 		clearInterval(hold);
 		hold = null;
+		holder = null;
 	}
 }
 document.querySelectorAll("button[data-key]").forEach(function (b) {
@@ -116,12 +118,16 @@ document.querySelectorAll("button[data-key]").forEach(function (b) {
 			return;
 		stophold();
 		act(key);
+		holder = b;
 		hold = setTimeout(function () {
 			hold = setInterval(function () { act(key); }, 50);
 		}, 500);
 	});
 	["pointerup", "pointerleave", "pointercancel", "blur"].forEach(function (t) {
-		b.addEventListener(t, stophold);
+		b.addEventListener(t, function () {
+			if (holder === b)
+				stophold();
+		});
 	});
 	// Enter or Space on a focused button: a click with no pointer behind it.
 	b.addEventListener("click", function (e) {
