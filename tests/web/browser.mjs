@@ -187,16 +187,17 @@ class Session {
     need(states);
     // Between compared frames the keys go on without waiting, as fast typing does: the page
     // may draw their states in fewer frames, as the desktop program would.
-    let before = this.v.state;
+    let before = this.v.state, last;
     for (let i = 0; i < n; i++) {
       await this.page.keyboard.press(key);
       this.v.key(key);
       if ((i + 1) % every === 0 || i === n - 1) {
         await this.arrive(before);
-        await this.frame(`${key} #${i + 1}`);
+        last = await this.frame(`${key} #${i + 1}`);
         before = this.v.state;
       }
     }
+    return last; // the canvas after the last press
   }
   // A click on a button that must act as the key does.
   async click(id, key) {
@@ -268,6 +269,11 @@ const sessions = {
       JSON.stringify(box));
     check('keys: the status line is an aria-live="polite" region',
       (await s.page.locator('#status').getAttribute('aria-live')) === 'polite');
+    // The desktop program's key help and the README's English captions, on the page.
+    const help = ['[0/1]         open/filled circle', '[Up/Down]     change the mass', '[Left/Right]  evolve', '[ESC]  close the window'];
+    const all = await s.page.evaluate(() => document.body.textContent);
+    const absent = [...help, ...Object.values(stage)].filter((t) => !all.includes(t));
+    check('keys: the page holds the key help and the English stage captions', !absent.length, `missing: ${absent.join(' | ')}`);
     check('keys: first state is mass 1.00, step 0, filled', (await pagestate(s.page)) === '1.00 0 1', await pagestate(s.page));
     await s.frame('start');
     await s.status('0.0', stage.ms, '水素燃焼 (H→He) [主系列星]');
@@ -321,21 +327,29 @@ const sessions = {
       ['style-filled', '1'], ['step-back', 'ArrowLeft'], ['step-back', 'ArrowLeft'], ['mass-down', 'ArrowDown'],
       ['mass-down', 'ArrowDown'], ['mass-down', 'ArrowDown'], ['mass-down', 'ArrowDown']];
     need(acts.map((_, i) => { const v = new Viewer(); for (const [, k] of acts.slice(0, i + 1)) v.key(k); return v.drawn; }));
-    const b = new Session(await open(base, 'buttons'), 'buttons');
+    // The keys first, on a page of their own (one page at a time: a second open page slows
+    // every capture), then the buttons on another.
     const k = new Session(await open(base, 'keys2'), 'keys2');
-    for (const [id, key] of acts) {
-      const fb = await b.click(id, key);
-      await k.press(key);
-      const fk = await shot(k.page);
-      check(`buttons: #${id} gives the frame that ${key} gives`, !differ(fb, fk, 0).bad, differ(fb, fk, 0).text);
+    const byKeys = [];
+    for (const [, key] of acts) {
+      byKeys.push(await k.press(key));
     }
+    await k.page.close();
+    const b = new Session(await open(base, 'buttons'), 'buttons');
+    for (const [i, [id, key]] of acts.entries()) {
+      const d = differ(await b.click(id, key), byKeys[i], 0);
+      check(`buttons: #${id} (action ${i + 1}) gives the frame that ${key} gives`, !d.bad, d.text);
+    }
+    // The focus ring of a button reached with Tab stays off the picture.
+    for (let i = 0; i < 3; i++) await b.page.keyboard.press('Tab');
+    await settle(b.page);
+    await b.frame('with a button focused by Tab');
     // Lower bound at 0.8: the button changes nothing either.
     await b.inert('ArrowDown');
     const before = await pagestate(b.page);
     await b.page.click('#mass-down');
     await settle(b.page);
     check('buttons: #mass-down at 0.80 changes nothing', (await pagestate(b.page)) === before, await pagestate(b.page));
-    await k.page.close();
     // A held key repeats (auto-repeat key-downs, as a keyboard sends them).
     const stepBefore = b.v.step;
     for (let i = 0; i < 6; i++) await b.page.keyboard.down('ArrowRight');
