@@ -20,7 +20,8 @@ test)
 	      clang libclang-rt-14-dev emscripten chromium nodejs dpkg-dev desktop-file-utils appstream"
 	;;
 web)
-	pkgs="emscripten python3"
+	# The site is built by emcc and by a Node.js script that embeds the module; python3 serves it.
+	pkgs="emscripten nodejs python3"
 	;;
 package)
 	pkgs="$pkgs dpkg-dev file"
