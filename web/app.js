@@ -141,7 +141,8 @@ document.querySelectorAll("button[data-key]").forEach(function (b) {
 function applyzoom() {
 	var k = zoom;
 	if (k === "fit") {
-		var w = document.documentElement.clientWidth, h = window.innerHeight;
+		// The body's padding on both sides stays free, so that no scroll bar appears.
+		var w = document.documentElement.clientWidth - 16, h = window.innerHeight - 16;
 		k = Math.max(1, Math.min(Math.floor(w / 800), Math.floor(h / 600)));
 	}
 	canvas.style.width = 800 * k + "px";
