@@ -12,32 +12,47 @@ base=$build/bench/egl_only
 tmp=$(mktemp -d /tmp/snap-bench.XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
 
-# Milliseconds that a command takes, from fork to exit.
-ms() {
-	t0=$(date +%s%N)
-	"$@" >/dev/null
-	t1=$(date +%s%N)
-	echo $(((t1 - t0) / 1000))
+# "wall cpu" in microseconds for one run of a command, from fork to exit; cpu is user + system
+# time of the process and its threads (GNU time), "-" where that is not installed.
+run() {
+	if [ -x /usr/bin/time ]; then
+		/usr/bin/time -f "%e %U %S" -o "$tmp/t" "$@" >/dev/null
+		awk '{printf "%d %d\n", $1 * 1e6, ($2 + $3) * 1e6}' "$tmp/t"
+	else
+		t0=$(date +%s%N)
+		"$@" >/dev/null
+		t1=$(date +%s%N)
+		echo "$(((t1 - t0) / 1000)) -"
+	fi
 }
+ms() { run "$@" | awk '{print $1}'; }
 median() { sort -n | awk '{v[NR] = $1} END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m / 1000}'; }
 
-"$base"; "$snap" --mass 1.0 --step 60 -o "$tmp/star.png" # warm the file cache
+"$base"; "$snap" --mass 1.0 --step 60 -o "$tmp/star.png" # warm the file and shader caches
 : >"$tmp/base"
+: >"$tmp/frame"
 : >"$tmp/snap"
 i=0
 while [ $i -lt "$runs" ]; do
-	ms "$base" >>"$tmp/base"
-	ms "$snap" --mass 1.0 --step 60 -o "$tmp/star.png" >>"$tmp/snap"
+	run "$base" >>"$tmp/base"
+	# The context and one frame, no image: the table alone draws only the first frame.
+	run "$snap" --mass 1.0 --life --csv "$tmp/t.csv" >>"$tmp/frame"
+	run "$snap" --mass 1.0 --step 60 -o "$tmp/star.png" >>"$tmp/snap"
 	i=$((i + 1))
 done
-b=$(median <"$tmp/base")
-s=$(median <"$tmp/snap")
-echo "median of $runs runs, ms: context only $b, one snapshot $s, ratio $(echo "$s $b" | awk '{printf "%.2f", $1 / $2}')"
+for col in 1 2; do
+	[ $col = 1 ] && what="wall" || what="CPU"
+	[ $col = 2 ] && [ ! -x /usr/bin/time ] && break
+	b=$(cut -d' ' -f$col "$tmp/base" | median)
+	f=$(cut -d' ' -f$col "$tmp/frame" | median)
+	s=$(cut -d' ' -f$col "$tmp/snap" | median)
+	echo "median of $runs runs, $what ms: context only $b; context and first frame $f; one snapshot $s, ratio to context only $(echo "$s $b" | awk '{printf "%.2f", $1 / $2}')"
+done
 echo "snapshot size: $(stat -c %s "$tmp/star.png") bytes (800x600 PNG)"
+echo "load average before the life runs: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 life() {
-	t=$(ms "$snap" --mass 5.0 --life "$@")
-	echo "$t" | awk '{printf "%.0f", $1 / 1000}'
+	ms "$snap" --mass 5.0 --life "$@" | awk '{printf "%.0f", $1 / 1000}'
 }
 tp=$(life -o "$tmp/frames")
 pn=$(ls "$tmp/frames" | wc -l)
