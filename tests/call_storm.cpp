@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "gldouble.h"
-#include "startup.h"
 #include "vevo.h"
-
-#include <GL/glut.h>
+#include "viewstate.h"
 
 #include <cmath>
+#include <cstdio>
+#include <set>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -65,99 +66,61 @@ bool clean(const std::string &where)
 	return ok;
 }
 
-std::string at(const char *what)
+// The states drawn so far, as (mass in hundredths, step, symbol), and whether a frame failed.
+std::set<std::tuple<int, int, int>> seen;
+bool broken;
+
+// The frame of each state the keys reach, checked as it is drawn.
+void checked()
 {
-	char b[96];
-	std::snprintf(b, sizeof b, "%s: mass %.2f step %d symbol %d", what, mass, istep, isw);
-	return b;
+	display();
+	if (broken)
+		return;
+	seen.emplace((int)std::lround(mass * 100), istep, isw);
+	char where[64];
+	std::snprintf(where, sizeof where, "mass %.2f step %d symbol %d", mass, istep, isw);
+	broken = !clean(where);
 }
 
-void special(int key)
+void storm(const std::string &keys)
 {
-	specialkey(key, 0, 0);
+	gd::reset();
+	seen.clear();
+	broken = false;
+	ASSERT_TRUE(after(keys, checked));
+	EXPECT_FALSE(broken);
 }
 
-// From the start state, Down to 0.8, then for each mass Right up to its last step with the
-// filled disc and Left back down with the open circle, a frame after every key; Up to the
-// next mass.
+// Down to 0.8, then for each mass Right to its last step with the filled disc and Left back
+// with the open circle; Up to the next mass. 189 presses reach the last step of any track.
 TEST(Storm, EveryMassStepAndSymbolDrawsCleanly)
 {
-	startup();
-	gd::reset();
-	istep = 0; // main leaves it to static initialisation
-	display();
-	while (mass > 0.85) {
-		special(GLUT_KEY_DOWN);
-		display();
-	}
-	ASSERT_TRUE(clean("start"));
-	int masses = 0, frames = 0;
-	for (;;) {
-		masses++;
-		bool ok = true;
-		for (int step = 0; ok && step <= imax; step++) {
-			if (step)
-				special(GLUT_KEY_RIGHT);
-			display();
-			frames++;
-			ok = clean(at("right"));
-		}
-		keyboard('0', 0, 0);
-		for (int step = imax; ok && step >= 0; step--) {
-			if (step < imax)
-				special(GLUT_KEY_LEFT);
-			display();
-			frames++;
-			ok = clean(at("left"));
-		}
-		keyboard('1', 0, 0);
-		ASSERT_TRUE(ok);
-		ASSERT_EQ(istep, 0);
-		gd::redisplays = 0;
-		special(GLUT_KEY_UP);
-		if (!gd::redisplays)
-			break;
-		display();
-		ASSERT_TRUE(clean(at("up")));
-	}
-	EXPECT_EQ(masses, 93);
-	EXPECT_EQ(mass, 10.0);
-	// 72 masses below 8 with steps 0..189, 21 from 8 on with steps 0..180, each twice.
-	EXPECT_EQ(frames, 2 * (72 * 190 + 21 * 181));
+	std::string keys = "Down*2";
+	for (int i = 0; i < 93; i++)
+		keys += " Right*189 0 Left*189 1 Up";
+	storm(keys);
+	// Tracks below 8 solar masses end at step 189, from 8 on at step 180.
+	std::set<std::tuple<int, int, int>> all;
+	for (int c = 80; c <= 1000; c += 10)
+		for (int step = 0; step <= (c < 800 ? 189 : 180); step++)
+			for (int sym : {0, 1})
+				all.emplace(c, step, sym);
+	EXPECT_EQ(all.size(), 2u * (72 * 190 + 21 * 181));
+	EXPECT_TRUE(seen == all) << seen.size() << " states drawn of " << all.size();
 }
 
-// 7.9 at each step past 180, then Up: 8.0 with a step its track does not have. Each is
-// drawn with both symbols, and Down gives back the same 7.9 state.
+// 7.9 at each step past 180, then Up: 8.0 with a step its track does not have, drawn with
+// both symbols; Down gives back 7.9 at the same step, and Right goes on to the next.
 TEST(Storm, StepsAboveTheLastOfEightDrawCleanly)
 {
-	startup();
-	gd::reset();
-	istep = 0;
-	display();
-	for (int i = 0; i < 69; i++) {
-		special(GLUT_KEY_UP);
-		display();
-	}
-	ASSERT_EQ(mass, 790 * 0.01);
-	for (int i = 0; i < 180; i++)
-		special(GLUT_KEY_RIGHT);
+	std::string keys = "Up*69 Right*180";
+	for (int s = 181; s <= 189; s++)
+		keys += " Right Up 0 1 Down";
+	storm(keys);
 	for (int s = 181; s <= 189; s++) {
-		special(GLUT_KEY_RIGHT);
-		display();
-		ASSERT_TRUE(clean(at("7.9")));
-		special(GLUT_KEY_UP);
-		for (char sym : {'0', '1'}) {
-			keyboard(sym, 0, 0);
-			display();
-			EXPECT_EQ(istep, s);
-			EXPECT_EQ(imax, 180);
-			ASSERT_TRUE(clean(at("Up to 8.0")));
-		}
-		special(GLUT_KEY_DOWN);
-		display();
-		EXPECT_EQ(mass, 790 * 0.01);
-		EXPECT_EQ(imax, 189);
-		ASSERT_TRUE(clean(at("Down to 7.9")));
+		EXPECT_TRUE(seen.count({790, s, 1})) << "7.9 at step " << s;
+		for (int sym : {0, 1})
+			EXPECT_TRUE(seen.count({800, s, sym})) << "8.0 at step " << s << " symbol " << sym;
 	}
 }
 
