@@ -20,7 +20,11 @@ exec 3>"$tmp/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
-for i in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+for i in $(seq 300); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+if ! [ -s "$tmp/display" ]; then
+	echo "desktop.sh: Xvfb did not start" >&2
+	exit 1
+fi
 DISPLAY=:$(cat "$tmp/display")
 export DISPLAY
 
