@@ -64,9 +64,14 @@ test)
 	cmake --preset default
 	cmake --build --preset default -j "$jobs"
 	ctest --preset default -j "$jobs"
+	# The compiled tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the
+	# viewer they start included; then each fuzz target for a fixed number of inputs.
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j "$jobs"
 	ctest --preset sanitize -j "$jobs"
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j "$jobs"
+	ctest --preset fuzz -j "$jobs"
 	;;
 web)
 	cmake --preset web
