@@ -272,8 +272,17 @@ int main(int argc, char **argv)
 		bad("%s writes a whole life: add --life", gifpath ? "--gif" : "--csv");
 	if (!out && !gifpath && !csvpath)
 		bad("nothing to write: give -o FILE, or --life with -o DIR, --gif FILE or --csv FILE");
-	if (gifpath && csvpath && strcmp(gifpath, csvpath) == 0)
-		bad("--gif and --csv name the same file");
+	struct {
+		const char *name, *path;
+	} outs[] = {{"-o", out}, {"--gif", gifpath}, {"--csv", csvpath}};
+	for (int a = 0; a < 3; a++) {
+		if (outs[a].path && !*outs[a].path)
+			bad("%s needs a value: %s", outs[a].name, a ? "a file name" : "a file name (with --life, a directory)");
+		// One would replace the other, or a directory stand where a file must go.
+		for (int b = a + 1; b < 3; b++)
+			if (outs[a].path && outs[b].path && strcmp(outs[a].path, outs[b].path) == 0)
+				bad("%s and %s name the same file", outs[a].name, outs[b].name);
+	}
 
 	std::string why;
 	if (!egl::open(why)) {

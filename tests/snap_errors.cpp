@@ -84,7 +84,10 @@ TEST(SnapErrors, BadOptionsNameTheOptionAndItsRangeWithStatus2)
 		{{"--gif", "D/a.gif"}, {"--gif", "--life"}},
 		{{"--csv", "D/a.csv", "-o", "D/a.png"}, {"--csv", "--life"}},
 		{{"--life"}, {"nothing to write"}},
-		{{"--life", "--gif", "D/a", "--csv", "D/a"}, {"same file"}},
+		{{"--life", "--gif", "D/a", "--csv", "D/a"}, {"--gif and --csv name the same file"}},
+		{{"--life", "-o", "D/a", "--gif", "D/a"}, {"-o and --gif name the same file"}},
+		{{"-o", ""}, {"-o needs a value"}},
+		{{"--life", "--gif="}, {"--gif needs a value"}},
 	};
 	for (auto &c : cases) {
 		snap::tmpdir d;
