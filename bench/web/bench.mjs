@@ -51,24 +51,29 @@ document.addEventListener("keydown", function (e) {
 const median = (v) => { const s = [...v].sort((a, b) => a - b), n = s.length; return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
 const pct = (v, p) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(p * s.length))]; };
 
-// CPU time (user + system, seconds) of every process below this one: Chromium and its helpers.
-function cputime() {
-  const kids = new Map();
-  let total = 0;
-  const stat = {};
+// CPU time (user + system, clock ticks) of each process below this one: Chromium and its helpers.
+function cputimes() {
+  const kids = new Map(), ticks = new Map(), mine = new Map();
   for (const d of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(d)) continue;
     try {
       const s = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
       const f = s.slice(s.lastIndexOf(')') + 2).split(' ');
-      stat[d] = { ppid: f[1], ticks: Number(f[11]) + Number(f[12]) };
+      ticks.set(d, Number(f[11]) + Number(f[12]));
       if (!kids.has(f[1])) kids.set(f[1], []);
       kids.get(f[1]).push(d);
     } catch { /* gone meanwhile */ }
   }
-  const walk = (p) => { for (const k of kids.get(p) || []) { total += stat[k].ticks; walk(k); } };
+  const walk = (p) => { for (const k of kids.get(p) || []) { mine.set(k, ticks.get(k)); walk(k); } };
   walk(String(process.pid));
-  return total / 100; // clock ticks of 10 ms
+  return mine;
+}
+// Seconds of CPU used between two snapshots by the processes alive at the second; a process
+// that ended in between (the renderer of a closed page) drops out instead of counting negative.
+function cpu(before, after) {
+  let t = 0;
+  for (const [pid, v] of after) t += v - (before.get(pid) || 0);
+  return t / 100; // clock ticks of 10 ms
 }
 
 async function page(browser, url) {
@@ -88,9 +93,15 @@ async function key(p, k) {
 
 // One run on a page: its figures pushed onto r.
 async function measure(browser, url, r) {
-  // Navigation start -> first frame on a page of its own.
+  // Navigation start -> first frame on a page of its own; the CPU time it took, which the
+  // machine's load changes less than the wall time.
+  const c = cputimes();
   const p = await page(browser, url);
-  r.first.push(await p.evaluate(() => performance.getEntriesByName('vevo-first-frame')[0].startTime));
+  r.firstcpu.push(cpu(c, cputimes()));
+  const [first, dcl] = await p.evaluate(() => [performance.getEntriesByName('vevo-first-frame')[0].startTime,
+    performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd]);
+  r.first.push(first);
+  r.dcl.push(dcl);
   // Frame script: keys that change the mass and the step, one frame each.
   for (let j = 0; j < 40; j++) await key(p, j % 2 ? 'ArrowUp' : 'ArrowRight');
   for (let j = 0; j < 40; j++) await key(p, j % 2 ? 'ArrowDown' : 'ArrowLeft');
@@ -104,13 +115,13 @@ async function measure(browser, url, r) {
   await cdp.send('Performance.enable');
   await q.waitForTimeout(300);
   const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-  const m0 = await metric(), c0 = cputime(), t0 = Date.now();
+  const m0 = await metric(), c0 = cputimes(), t0 = Date.now();
   for (let j = 0; j < 189; j++) await key(q, 'ArrowRight');
-  const m1 = await metric(), c1 = cputime();
+  const m1 = await metric(), c1 = cputimes();
   r.wall.push((Date.now() - t0) / 1000);
   r.task.push(m1.TaskDuration - m0.TaskDuration);
   r.script.push(m1.ScriptDuration - m0.ScriptDuration);
-  r.cpu.push(c1 - c0);
+  r.cpu.push(cpu(c0, c1));
   await q.close();
 }
 
@@ -129,7 +140,7 @@ function sizes(dir) {
 
 const browser = await launch();
 const srv = await serve(site), triv = await serve(trivialdir);
-const fresh = () => ({ first: [], frame: [], task: [], script: [], cpu: [], wall: [] });
+const fresh = () => ({ first: [], firstcpu: [], dcl: [], frame: [], task: [], script: [], cpu: [], wall: [] });
 const A = fresh(), B = fresh();
 try {
   // Site and trivial page take turns, so that both see the same load on the machine.
@@ -155,6 +166,8 @@ console.log(row(`Frame script after a key, median of ${A.frame.length}`, median(
 console.log(row('Frame script after a key, 90th percentile', pct(A.frame, 0.9), pct(B.frame, 0.9), 'ms'));
 console.log(row('Frame script after a key, largest', Math.max(...A.frame), Math.max(...B.frame), 'ms'));
 console.log(row('Navigation start to first frame, median', median(A.first), median(B.first), 'ms', (v) => v.toFixed(0)));
+console.log(row('CPU time of all browser processes from opening the page to its first frame, median', median(A.firstcpu) * 1000, median(B.firstcpu) * 1000, 'ms', (v) => v.toFixed(0)));
+console.log(row('Navigation start to DOMContentLoaded (page and its scripts loaded and run), median', median(A.dcl), median(B.dcl), 'ms', (v) => v.toFixed(0)));
 console.log(row('Renderer task time for 189 Right presses, median', median(A.task), median(B.task), 's'));
 console.log(row('Renderer script time for 189 Right presses, median', median(A.script), median(B.script), 's'));
 console.log(row('CPU time of all browser processes for 189 Right presses, median', median(A.cpu), median(B.cpu), 's'));

@@ -370,8 +370,10 @@ const sessions = {
     const m10 = Math.round(Number(m) * 10);
     check('buttons: holding #mass-up for 1.5 s (after clicks on other buttons) raises the mass more than once', m10 >= b.v.m10 + 2 && m10 <= 100,
       `mass ${m} from ${b.v.mass}`);
-    b.v.m10 = m10;
-    await b.frame('held #mass-up');
+    if (Number.isInteger(m10) && m10 >= 8 && m10 <= 100) {
+      b.v.m10 = m10;
+      await b.frame('held #mass-up');
+    }
     await b.page.close();
   },
 
