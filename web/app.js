@@ -186,8 +186,8 @@ langbutton.addEventListener("click", function () {
 });
 
 // The module's bytes from the base64 that vevo.js carries. Compiled here, at once, where the
-// browser allows it: older Chrome refuses to compile more than 4 KB on the main thread and
-// gets the asynchronous path instead.
+// browser allows it; a browser that refuses to compile this much on the main thread (Chrome long
+// did, above 4 KB, with a RangeError) gets the asynchronous path instead.
 function instantiate(info, receive) {
 	var bytes;
 	if (Uint8Array.fromBase64) {
