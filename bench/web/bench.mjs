@@ -98,10 +98,7 @@ async function measure(browser, url, r) {
   const c = cputimes();
   const p = await page(browser, url);
   r.firstcpu.push(cpu(c, cputimes()));
-  const [first, dcl] = await p.evaluate(() => [performance.getEntriesByName('vevo-first-frame')[0].startTime,
-    performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd]);
-  r.first.push(first);
-  r.dcl.push(dcl);
+  r.first.push(await p.evaluate(() => performance.getEntriesByName('vevo-first-frame')[0].startTime));
   // Frame script: keys that change the mass and the step, one frame each.
   for (let j = 0; j < 40; j++) await key(p, j % 2 ? 'ArrowUp' : 'ArrowRight');
   for (let j = 0; j < 40; j++) await key(p, j % 2 ? 'ArrowDown' : 'ArrowLeft');
@@ -140,7 +137,7 @@ function sizes(dir) {
 
 const browser = await launch();
 const srv = await serve(site), triv = await serve(trivialdir);
-const fresh = () => ({ first: [], firstcpu: [], dcl: [], frame: [], task: [], script: [], cpu: [], wall: [] });
+const fresh = () => ({ first: [], firstcpu: [], frame: [], task: [], script: [], cpu: [], wall: [] });
 const A = fresh(), B = fresh();
 try {
   // Site and trivial page take turns, so that both see the same load on the machine.
@@ -167,7 +164,6 @@ console.log(row('Frame script after a key, 90th percentile', pct(A.frame, 0.9), 
 console.log(row('Frame script after a key, largest', Math.max(...A.frame), Math.max(...B.frame), 'ms'));
 console.log(row('Navigation start to first frame, median', median(A.first), median(B.first), 'ms', (v) => v.toFixed(0)));
 console.log(row('CPU time of all browser processes from opening the page to its first frame, median', median(A.firstcpu) * 1000, median(B.firstcpu) * 1000, 'ms', (v) => v.toFixed(0)));
-console.log(row('Navigation start to DOMContentLoaded (page and its scripts loaded and run), median', median(A.dcl), median(B.dcl), 'ms', (v) => v.toFixed(0)));
 console.log(row('Renderer task time for 189 Right presses, median', median(A.task), median(B.task), 's'));
 console.log(row('Renderer script time for 189 Right presses, median', median(A.script), median(B.script), 's'));
 console.log(row('CPU time of all browser processes for 189 Right presses, median', median(A.cpu), median(B.cpu), 's'));
