@@ -7,17 +7,17 @@ cd "$(dirname "$0")"
 
 what=${1:-run}
 # The programs: the viewer (freeglut, GL) and vevo-snap (EGL with Mesa, libpng, giflib).
-pkgs="g++ cmake make pkg-config freeglut3-dev libgl-dev libgl1-mesa-dri libegl-dev libegl-mesa0 libopengl-dev
+pkgs="g++ cmake make freeglut3-dev libgl-dev libgl1-mesa-dri libegl-dev libegl-mesa0 libopengl-dev
       libpng-dev libgif-dev"
 case "$what" in
 test)
 	# Call level: GoogleTest. Real GL level: Mesa through EGL without a window. Whole
 	# program: Xvfb, xdotool, Xlib. Generators: python3 and the fonts they read. Fuzzing:
-	# clang's libFuzzer. Browser: Emscripten, Chromium, Node.js. Package: dpkg-dev and the
-	# validators of the desktop entry and the metainfo.
-	pkgs="$pkgs libgtest-dev libgmock-dev libbenchmark-dev libx11-dev zlib1g-dev
-	      xvfb xauth xdotool python3 xfonts-shinonome xfonts-jisx0213 xfonts-efont-unicode xfonts-intl-japanese
-	      clang libclang-rt-14-dev emscripten chromium nodejs dpkg-dev desktop-file-utils appstream"
+	# clang's libFuzzer. Browser: Emscripten, Chromium, Node.js. Package: dpkg-dev and file
+	# (CPack's shared-library dependencies) and the validators of the desktop entry and metainfo.
+	pkgs="$pkgs libgtest-dev libbenchmark-dev libx11-dev zlib1g-dev
+	      xvfb xdotool python3 xfonts-shinonome xfonts-jisx0213 xfonts-efont-unicode xfonts-intl-japanese
+	      clang libclang-rt-14-dev emscripten chromium nodejs dpkg-dev file desktop-file-utils appstream"
 	;;
 web)
 	# The site is built by emcc and by a Node.js script that embeds the module; python3 serves it.
