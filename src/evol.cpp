@@ -168,28 +168,42 @@ void evolve(double t)
 	drawstar(x, y, i);
 }
 
-// The stage caption of segment i for mass m: one table for the frame and for vevo-snap's numbers.
-// The stage follows the point at the start of the star's segment.
-const char *caption(int i, double m)
+// The stage captions and their English, for the frame, vevo-snap's table and the page.
+static const char *const stages[][2] = {
+	{"水素燃焼 (H→He) [主系列星]", "Hydrogen burning (H→He) [main-sequence star]"},
+	{"ヘリウムコア収縮 [準巨星]", "Helium core contraction [subgiant]"},
+	{"ヘリウムコア収縮 [赤色巨星]", "Helium core contraction [red giant]"},
+	{"ヘリウム燃焼 (He→C,O) [クランプ星/ブルーループ星]", "Helium burning (He→C,O) [clump star / blue-loop star]"},
+	{"炭素酸素コア収縮 [漸近巨星]", "Carbon-oxygen core contraction [asymptotic giant]"},
+	{"惑星状星雲を経て白色矮星へ", "Through a planetary nebula to a white dwarf"},
+	{"白色矮星へ", "To a white dwarf"},
+	{"超新星爆発", "Supernova explosion"},
+};
+
+// The stage follows the point at the start of the star's segment i.
+static int stageof(int i, double m)
 {
 	if (i <= 7)
-		return "水素燃焼 (H→He) [主系列星]";
+		return 0;
 	if (i <= 11)
-		return "ヘリウムコア収縮 [準巨星]";
+		return 1;
 	if (i <= 13)
-		return "ヘリウムコア収縮 [赤色巨星]";
+		return 2;
 	if (i <= 29)
-		return "ヘリウム燃焼 (He→C,O) [クランプ星/ブルーループ星]";
+		return 3;
 	if (m < 7.99 && i <= 36)
-		return "炭素酸素コア収縮 [漸近巨星]";
+		return 4;
 	if (m < 7.99 && i <= 39)
-		return "惑星状星雲を経て白色矮星へ";
+		return 5;
 	if (m < 7.99)
-		return "白色矮星へ";
+		return 6;
 	if (i <= 35)
-		return "炭素酸素コア収縮 [漸近巨星]";
-	return "超新星爆発";
+		return 4;
+	return 7;
 }
+
+const char *caption(int i, double m) { return stages[stageof(i, m)][0]; }
+const char *english(int i, double m) { return stages[stageof(i, m)][1]; }
 
 void stage(int i)
 {

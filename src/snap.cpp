@@ -152,28 +152,6 @@ static void parse(int argc, char **argv, opts &o)
 
 // ---- CSV ----
 
-struct english {
-	const char *jp, *en;
-};
-static const english stagenames[] = {
-	{"水素燃焼 (H→He) [主系列星]", "Hydrogen burning (H→He) [main-sequence star]"},
-	{"ヘリウムコア収縮 [準巨星]", "Helium core contraction [subgiant]"},
-	{"ヘリウムコア収縮 [赤色巨星]", "Helium core contraction [red giant]"},
-	{"ヘリウム燃焼 (He→C,O) [クランプ星/ブルーループ星]", "Helium burning (He→C,O) [clump star / blue-loop star]"},
-	{"炭素酸素コア収縮 [漸近巨星]", "Carbon-oxygen core contraction [asymptotic giant]"},
-	{"惑星状星雲を経て白色矮星へ", "Through a planetary nebula to a white dwarf"},
-	{"白色矮星へ", "To a white dwarf"},
-	{"超新星爆発", "Supernova explosion"},
-};
-
-static const char *inenglish(const char *jp)
-{
-	for (auto &s : stagenames)
-		if (strcmp(s.jp, jp) == 0)
-			return s.en;
-	return "";
-}
-
 // Captions hold commas ("He→C,O"), so text fields are quoted as RFC 4180 has it.
 static void csvtext(FILE *f, const char *s)
 {
@@ -210,7 +188,7 @@ static void writecsv()
 		fprintf(f, "%d,%.4f,%.4f,%.0f,%.4f,%.6g,%.6g,", s, a, x, pow(10.0, x), y, pow(10.0, y), r);
 		csvtext(f, c);
 		fputc(',', f);
-		csvtext(f, inenglish(c));
+		csvtext(f, english(i, mass));
 		fputc('\n', f);
 	}
 	int err = 0;

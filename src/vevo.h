@@ -81,6 +81,7 @@ void trackpt(int k, double f, double *x, double *y);
 double age(int s, double t, int *i, double *f); // age at step s; segment and fraction into *i, *f
 void evolve(double t);
 const char *caption(int i, double m); // stage caption of segment i for mass m
+const char *english(int i, double m); // the same caption in English
 void stage(int i);
 
 // ---- diagram.cpp: diagram rendering ----

@@ -150,13 +150,13 @@ const char *vevo_agetext(void)
 	return buf;
 }
 
-// The stage caption that the frame shows, in UTF-8; the page turns it into English.
-const char *vevo_caption(void)
+// The stage caption that the frame shows, in UTF-8, in Japanese or (en = 1) in English.
+const char *vevo_caption(int en)
 {
 	int i;
 	double f;
 	age(istep, lifetime(), &i, &f);
-	return caption(i, mass);
+	return en ? english(i, mass) : caption(i, mass);
 }
 
 }

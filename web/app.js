@@ -6,18 +6,6 @@
 
 var KEYS = { ArrowLeft: 100, ArrowUp: 101, ArrowRight: 102, ArrowDown: 103 }; // the core's codes
 
-// The stage captions in English, as README's table gives them, keyed by the core's own words.
-var STAGES = {
-	"水素燃焼 (H→He) [主系列星]": "Hydrogen burning (H→He) [main-sequence star]",
-	"ヘリウムコア収縮 [準巨星]": "Helium core contraction [subgiant]",
-	"ヘリウムコア収縮 [赤色巨星]": "Helium core contraction [red giant]",
-	"ヘリウム燃焼 (He→C,O) [クランプ星/ブルーループ星]": "Helium burning (He→C,O) [clump star / blue-loop star]",
-	"炭素酸素コア収縮 [漸近巨星]": "Carbon-oxygen core contraction [asymptotic giant]",
-	"惑星状星雲を経て白色矮星へ": "Through a planetary nebula to a white dwarf",
-	"白色矮星へ": "To a white dwarf",
-	"超新星爆発": "Supernova explosion"
-};
-
 var canvas = document.getElementById("screen");
 var ctx = canvas.getContext("2d");
 var status = document.getElementById("status");
@@ -42,14 +30,14 @@ function mass2() {
 
 function showstatus() {
 	var age = text(m._vevo_agetext());
-	var stage = text(m._vevo_caption());
+	var stage = text(m._vevo_caption(japanese ? 0 : 1));
 	if (japanese) {
 		status.lang = "ja";
 		status.textContent = "質量: " + mass2() + " · 年齢: " + age + " 億年 · " + stage;
 	} else {
 		status.lang = "en";
 		status.textContent = "Mass " + mass2() + " solar masses · age " + age +
-			" × 10^8 years · " + (STAGES[stage] || stage);
+			" × 10^8 years · " + stage;
 	}
 }
 
