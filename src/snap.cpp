@@ -169,13 +169,7 @@ static void csvtext(FILE *f, const char *s)
 // first header cell of tools that do not expect one.
 static void writecsv()
 {
-	int fd = opentmp(tpng, csvpath);
-	FILE *f = fdopen(fd, "w");
-	if (!f) {
-		int err = errno;
-		close(fd);
-		ioerror(csvpath, err);
-	}
+	FILE *f = opentmpfile(tpng, csvpath);
 	double t = lifetime();
 	fputs("step,age (10^8 years),log Teff,Teff (K),log L,L (solar),radius (solar),stage,stage (English)\n", f);
 	for (int s = 0; s <= imax; s++) {

@@ -155,15 +155,22 @@ static bool pngframe(FILE *f, const unsigned char *rgb)
 	return pngrows(f, idx.data(), 1, pal, npal);
 }
 
-void writepng(const char *path, const unsigned char *rgb)
+// The temporary as a stream, for the writers that go through stdio.
+FILE *opentmpfile(int slot, const char *path)
 {
-	int fd = opentmp(tpng, path);
+	int fd = opentmp(slot, path);
 	FILE *f = fdopen(fd, "wb");
 	if (!f) {
 		int err = errno;
 		close(fd);
 		ioerror(path, err);
 	}
+	return f;
+}
+
+void writepng(const char *path, const unsigned char *rgb)
+{
+	FILE *f = opentmpfile(tpng, path);
 	bool ok = pngframe(f, rgb);
 	int err = errno;
 	if (ok && fflush(f) != 0)

@@ -2,12 +2,15 @@
 #ifndef SNAPFILE_H
 #define SNAPFILE_H
 
+#include <stdio.h>
+
 const int W = 800, H = 600; // the frame, as the viewer's window first opens
 extern int scale;           // each pixel of the frame becomes a scale x scale block
 
 // A temporary per file being written at once: the GIF stays open while the PNGs come and go.
 enum { tpng, tgif };
 int opentmp(int slot, const char *path);    // a temporary beside path, open for writing
+FILE *opentmpfile(int slot, const char *path); // the same as a stdio stream
 void committmp(int slot, const char *path); // renamed to path
 void ioerror(const char *path, int err);    // says why, removes the temporaries, exit status 1
 void catchsignals();                        // SIGINT, SIGTERM, SIGHUP remove them too
