@@ -12,7 +12,7 @@
 #include <GL/gl.h>
 
 #include "offscreen.h"
-#include "vevo.h"
+#include "internal.h"
 #include "viewstate.h"
 
 #include <algorithm>
@@ -41,20 +41,10 @@ static bool recording, forwarding;
 static long ncalls, nvertex, nbitmap, nbegin;
 
 static struct {
-	void (*ClearColor)(float, float, float, float);
-	void (*Clear)(unsigned);
-	void (*Viewport)(int, int, int, int);
-	void (*LoadIdentity)();
-	void (*Ortho)(double, double, double, double, double, double);
-	void (*Color4f)(float, float, float, float);
-	void (*PointSize)(float);
-	void (*Begin)(unsigned);
-	void (*End)();
-	void (*Vertex2i)(int, int);
-	void (*RasterPos2i)(int, int);
-	void (*Bitmap)(int, int, float, float, float, float, const unsigned char *);
-	void (*Flush)();
-	void (*Finish)();
+#define X(name, params, args) void(*name) params;
+	VEVO_GL(X)
+#undef X
+	void (*glFinish)();
 } gl;
 
 static op *rec(int fn)
@@ -71,67 +61,67 @@ void glClearColor(float r, float g, float b, float a)
 {
 	if (op *o = rec(CLEARCOLOR))
 		o->d[0] = r, o->d[1] = g, o->d[2] = b, o->d[3] = a;
-	if (forwarding) gl.ClearColor(r, g, b, a);
+	if (forwarding) gl.glClearColor(r, g, b, a);
 }
 void glClear(unsigned int m)
 {
 	if (op *o = rec(CLEAR))
 		o->i[0] = (int)m;
-	if (forwarding) gl.Clear(m);
+	if (forwarding) gl.glClear(m);
 }
 void glViewport(int x, int y, int w, int h)
 {
 	if (op *o = rec(VIEWPORT))
 		o->i[0] = x, o->i[1] = y, o->i[2] = w, o->i[3] = h;
-	if (forwarding) gl.Viewport(x, y, w, h);
+	if (forwarding) gl.glViewport(x, y, w, h);
 }
 void glLoadIdentity()
 {
 	rec(LOADIDENTITY);
-	if (forwarding) gl.LoadIdentity();
+	if (forwarding) gl.glLoadIdentity();
 }
 void glOrtho(double l, double r, double b, double t, double n, double f)
 {
 	if (op *o = rec(ORTHO))
 		o->d[0] = l, o->d[1] = r, o->d[2] = b, o->d[3] = t, o->d[4] = n, o->d[5] = f;
-	if (forwarding) gl.Ortho(l, r, b, t, n, f);
+	if (forwarding) gl.glOrtho(l, r, b, t, n, f);
 }
 void glColor4f(float r, float g, float b, float a)
 {
 	if (op *o = rec(COLOR))
 		o->d[0] = r, o->d[1] = g, o->d[2] = b, o->d[3] = a;
-	if (forwarding) gl.Color4f(r, g, b, a);
+	if (forwarding) gl.glColor4f(r, g, b, a);
 }
 void glPointSize(float s)
 {
 	if (op *o = rec(POINTSIZE))
 		o->d[0] = s;
-	if (forwarding) gl.PointSize(s);
+	if (forwarding) gl.glPointSize(s);
 }
 void glBegin(unsigned int m)
 {
 	nbegin++;
 	if (op *o = rec(BEGIN))
 		o->i[0] = (int)m;
-	if (forwarding) gl.Begin(m);
+	if (forwarding) gl.glBegin(m);
 }
 void glEnd()
 {
 	rec(END);
-	if (forwarding) gl.End();
+	if (forwarding) gl.glEnd();
 }
 void glVertex2i(int x, int y)
 {
 	nvertex++;
 	if (op *o = rec(VERTEX))
 		o->i[0] = x, o->i[1] = y;
-	if (forwarding) gl.Vertex2i(x, y);
+	if (forwarding) gl.glVertex2i(x, y);
 }
 void glRasterPos2i(int x, int y)
 {
 	if (op *o = rec(RASTERPOS))
 		o->i[0] = x, o->i[1] = y;
-	if (forwarding) gl.RasterPos2i(x, y);
+	if (forwarding) gl.glRasterPos2i(x, y);
 }
 void glBitmap(int w, int h, float xo, float yo, float xm, float ym, const unsigned char *bm)
 {
@@ -141,12 +131,12 @@ void glBitmap(int w, int h, float xo, float yo, float xm, float ym, const unsign
 		o->d[0] = xo, o->d[1] = yo, o->d[2] = xm, o->d[3] = ym;
 		std::memcpy(o->bm, bm, ((w + 31) / 32) * 4 * h); // rows padded to 4 bytes
 	}
-	if (forwarding) gl.Bitmap(w, h, xo, yo, xm, ym, bm);
+	if (forwarding) gl.glBitmap(w, h, xo, yo, xm, ym, bm);
 }
 void glFlush()
 {
 	rec(FLUSH);
-	if (forwarding) gl.Flush();
+	if (forwarding) gl.glFlush();
 }
 }
 
@@ -155,28 +145,28 @@ void glFlush()
 extern "C" __attribute__((noinline)) void run_frame()
 {
 	display();
-	gl.Finish();
+	gl.glFinish();
 }
 
 static void replay(bool text)
 {
 	for (const op &o : tape)
 		switch (o.fn) {
-		case CLEARCOLOR: gl.ClearColor(o.d[0], o.d[1], o.d[2], o.d[3]); break;
-		case CLEAR: gl.Clear(o.i[0]); break;
-		case VIEWPORT: gl.Viewport(o.i[0], o.i[1], o.i[2], o.i[3]); break;
-		case LOADIDENTITY: gl.LoadIdentity(); break;
-		case ORTHO: gl.Ortho(o.d[0], o.d[1], o.d[2], o.d[3], o.d[4], o.d[5]); break;
-		case COLOR: gl.Color4f(o.d[0], o.d[1], o.d[2], o.d[3]); break;
-		case POINTSIZE: gl.PointSize(o.d[0]); break;
-		case BEGIN: gl.Begin(o.i[0]); break;
-		case END: gl.End(); break;
-		case VERTEX: gl.Vertex2i(o.i[0], o.i[1]); break;
-		case RASTERPOS: if (text) gl.RasterPos2i(o.i[0], o.i[1]); break;
-		case BITMAP: if (text) gl.Bitmap(o.i[0], o.i[1], o.d[0], o.d[1], o.d[2], o.d[3], o.bm); break;
-		case FLUSH: gl.Flush(); break;
+		case CLEARCOLOR: gl.glClearColor(o.d[0], o.d[1], o.d[2], o.d[3]); break;
+		case CLEAR: gl.glClear(o.i[0]); break;
+		case VIEWPORT: gl.glViewport(o.i[0], o.i[1], o.i[2], o.i[3]); break;
+		case LOADIDENTITY: gl.glLoadIdentity(); break;
+		case ORTHO: gl.glOrtho(o.d[0], o.d[1], o.d[2], o.d[3], o.d[4], o.d[5]); break;
+		case COLOR: gl.glColor4f(o.d[0], o.d[1], o.d[2], o.d[3]); break;
+		case POINTSIZE: gl.glPointSize(o.d[0]); break;
+		case BEGIN: gl.glBegin(o.i[0]); break;
+		case END: gl.glEnd(); break;
+		case VERTEX: gl.glVertex2i(o.i[0], o.i[1]); break;
+		case RASTERPOS: if (text) gl.glRasterPos2i(o.i[0], o.i[1]); break;
+		case BITMAP: if (text) gl.glBitmap(o.i[0], o.i[1], o.d[0], o.d[1], o.d[2], o.d[3], o.bm); break;
+		case FLUSH: gl.glFlush(); break;
 		}
-	gl.Finish();
+	gl.glFinish();
 }
 
 extern "C" __attribute__((noinline)) void run_replay()
@@ -194,12 +184,12 @@ static long points;
 
 extern "C" __attribute__((noinline)) void run_points()
 {
-	gl.Clear(GL_COLOR_BUFFER_BIT);
-	gl.Begin(GL_POINTS);
+	gl.glClear(GL_COLOR_BUFFER_BIT);
+	gl.glBegin(GL_POINTS);
 	for (long i = 0; i < points; i++)
-		gl.Vertex2i((int)(i % 800), (int)(i / 800 % 600));
-	gl.End();
-	gl.Finish();
+		gl.glVertex2i((int)(i % 800), (int)(i / 800 % 600));
+	gl.glEnd();
+	gl.glFinish();
 }
 
 // CPU time of the whole process, every thread of the driver included, in milliseconds.
@@ -251,7 +241,7 @@ int main(int argc, char **argv)
 		for (double r : reachable())
 			for (int s = 0; s <= 189; s++)
 				for (int w = 0; w <= 1; w++) {
-					settle(r, s, w);
+					reach(r, s, w);
 					long c = ncalls;
 					display();
 					if (ncalls - c > most)
@@ -263,13 +253,13 @@ int main(int argc, char **argv)
 		std::fprintf(stderr, "bench_calls: no Mesa context: %s\n", why.c_str());
 		return 1;
 	}
-	get(gl.ClearColor, "glClearColor"), get(gl.Clear, "glClear"), get(gl.Viewport, "glViewport");
-	get(gl.LoadIdentity, "glLoadIdentity"), get(gl.Ortho, "glOrtho"), get(gl.Color4f, "glColor4f");
-	get(gl.PointSize, "glPointSize"), get(gl.Begin, "glBegin"), get(gl.End, "glEnd");
-	get(gl.Vertex2i, "glVertex2i"), get(gl.RasterPos2i, "glRasterPos2i"), get(gl.Bitmap, "glBitmap");
-	get(gl.Flush, "glFlush"), get(gl.Finish, "glFinish");
+	get(gl.glClearColor, "glClearColor"), get(gl.glClear, "glClear"), get(gl.glViewport, "glViewport");
+	get(gl.glLoadIdentity, "glLoadIdentity"), get(gl.glOrtho, "glOrtho"), get(gl.glColor4f, "glColor4f");
+	get(gl.glPointSize, "glPointSize"), get(gl.glBegin, "glBegin"), get(gl.glEnd, "glEnd");
+	get(gl.glVertex2i, "glVertex2i"), get(gl.glRasterPos2i, "glRasterPos2i"), get(gl.glBitmap, "glBitmap");
+	get(gl.glFlush, "glFlush"), get(gl.glFinish, "glFinish");
 
-	settle(m, step, style); // nothing sent to Mesa yet
+	reach(m, step, style); // nothing sent to Mesa yet
 	forwarding = true;
 	init();
 	resize(800, 600);
@@ -279,22 +269,22 @@ int main(int argc, char **argv)
 	// process, so that other load on the machine does not count: a clear (all that an empty
 	// window's frame does), then one point, then one glyph bitmap, then the whole frame.
 	double c0 = cputime();
-	gl.Clear(GL_COLOR_BUFFER_BIT);
-	gl.Finish();
+	gl.glClear(GL_COLOR_BUFFER_BIT);
+	gl.glFinish();
 	double c1 = cputime();
-	gl.Begin(GL_POINTS);
-	gl.Vertex2i(0, 0);
-	gl.End();
-	gl.Finish();
+	gl.glBegin(GL_POINTS);
+	gl.glVertex2i(0, 0);
+	gl.glEnd();
+	gl.glFinish();
 	double c2 = cputime();
 	static const unsigned char glyph[64] = {0xFF};
-	gl.RasterPos2i(10, 30);
-	gl.Bitmap(16, 16, 0, 0, 16, 0, glyph);
-	gl.Finish();
+	gl.glRasterPos2i(10, 30);
+	gl.glBitmap(16, 16, 0, 0, 16, 0, glyph);
+	gl.glFinish();
 	double c3 = cputime();
 	recording = true;
 	display();
-	gl.Finish();
+	gl.glFinish();
 	recording = false;
 	double c4 = cputime();
 	points = nvertex;

@@ -4,7 +4,7 @@
 
 #include <GL/gl.h>
 
-#include "vevo.h"
+#include "internal.h"
 #include "viewstate.h"
 
 extern long nvertex, nbitmap;
@@ -13,7 +13,7 @@ extern long nvertex, nbitmap;
 static void BM_Frame(benchmark::State &st)
 {
 	long v = nvertex, b = nbitmap;
-	settle(st.range(0) / 10.0, (int)st.range(1));
+	reach(st.range(0) / 10.0, (int)st.range(1));
 	st.counters["vertices"] = (double)(nvertex - v);
 	st.counters["glyphs"] = (double)(nbitmap - b);
 	for (auto _ : st)
@@ -25,7 +25,7 @@ BENCHMARK(BM_Frame)->Args({10, 0})->Args({10, 189})->Args({50, 100})->Args({80, 
 static void BM_Baseline(benchmark::State &st)
 {
 	long v = nvertex;
-	settle(1.0);
+	reach(1.0);
 	long n = nvertex - v;
 	for (auto _ : st) {
 		glBegin(GL_POINTS);
@@ -40,7 +40,7 @@ BENCHMARK(BM_Baseline);
 
 static void BM_TrackAndSpline(benchmark::State &st)
 {
-	settle(st.range(0) / 10.0);
+	reach(st.range(0) / 10.0);
 	for (auto _ : st) {
 		int k;
 		gettrack(&k);

@@ -3,7 +3,7 @@
 
 #include "gldouble.h"
 #include "viewstate.h"
-#include "vevo.h"
+#include "internal.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -37,7 +37,7 @@ int pxy(double y) { return (int)(480 - y * 85.0 + 0.5); }
 TEST(DiagramTrack, DrawsTenLinesASegmentAndACircleOnItsFirstPoint)
 {
 	for (auto [m, n] : {std::pair{1.0, 50}, {8.0, 36}, {10.0, 36}, {0.8, 50}, {2.3, 50}}) {
-		settle(m);
+		reach(m);
 		ASSERT_EQ(nxm, n);
 		std::vector<std::pair<int, int>> p; // every sample's pixel
 		for (int j = 1; j <= nxm; j++)
@@ -63,7 +63,7 @@ TEST(DiagramTrack, DrawsTenLinesASegmentAndACircleOnItsFirstPoint)
 
 TEST(DiagramTrack, SunStartsItsTrackAtPixel623_489)
 {
-	settle(1.0);
+	reach(1.0);
 	gd::reset();
 	drawtrack();
 	std::set<std::pair<int, int>> ring;
@@ -79,7 +79,7 @@ TEST(DiagramTrack, SunStartsItsTrackAtPixel623_489)
 
 TEST(DiagramTrack, TrackOfNoSegmentDrawsNothingAndOneSegmentDrawsTen)
 {
-	settle(1.0);
+	reach(1.0);
 	nxm = 0;
 	EXPECT_TRUE(trace(drawtrack).empty());
 	nxm = -3;
@@ -278,7 +278,7 @@ std::vector<seg> radius_and_main_sequence()
 
 TEST(DiagramAxes, HrDrawsTrackFrameTicksLabelsRadiusLinesAndMainSequenceInOrder)
 {
-	settle(1.0);
+	reach(1.0);
 	auto want = trace([] {
 		glColor4f(0.3f, 0.4f, 1.0f, 1.0f);
 		drawtrack();
@@ -290,9 +290,7 @@ TEST(DiagramAxes, HrDrawsTrackFrameTicksLabelsRadiusLinesAndMainSequenceInOrder)
 			gline(s.x1, s.y1, s.x2, s.y2);
 		glFlush();
 	});
-	// hr must spline the track itself: leave it unsplined
-	for (int i = 0; i < 60; i++)
-		xx1[i] = yy1[i] = hh[i] = 0.0;
+	// hr draws the spline that settle() left, and computes nothing of the model itself
 	auto got = trace(hr);
 	ASSERT_EQ(got.size(), want.size());
 	for (size_t i = 0; i < got.size(); i++)
@@ -304,7 +302,7 @@ TEST(DiagramAxes, HrDrawsTrackFrameTicksLabelsRadiusLinesAndMainSequenceInOrder)
 TEST(DiagramAxes, SolarRadiusLineStartsOnTheLeftEdgeWhenItCrossesIt)
 {
 	// With the hot end at log Teff 5.0 the R = 1 line meets the left edge at log L 4.96.
-	settle(1.0);
+	reach(1.0);
 	xtma = 5.0;
 	trace(hr);
 	auto drawn = gd::log;
@@ -327,7 +325,7 @@ TEST(DiagramAxes, SolarRadiusLineStartsOnTheLeftEdgeWhenItCrossesIt)
 TEST(DiagramAxes, MainSequencePointsAndFrameCornersTakeTheAxisColour)
 {
 	// drawn after the track, so the axis colour wins where the two cross
-	settle(1.0);
+	reach(1.0);
 	trace(hr);
 	for (auto [x, y] : {std::pair{338, 55}, {376, 118}, {402, 160}, {412, 176}, {419, 187}, {437, 214},
 			    {458, 247}, {482, 282}, {507, 318}, {530, 349}, {552, 377}, {569, 398}, {586, 420},

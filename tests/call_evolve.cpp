@@ -9,7 +9,7 @@
 
 #include "gldouble.h"
 #include "viewstate.h"
-#include "vevo.h"
+#include "internal.h"
 
 namespace {
 
@@ -165,7 +165,7 @@ TEST(AgeModel, SupernovaTrackStopsAtStep180)
 TEST(AgeModel, EveryReachableMassAgesSteadilyAlongItsTrack)
 {
 	for (double m : reachable()) {
-		settle(m);
+		reach(m);
 		double t = life(m), a[190];
 		bool wd = nxm == 50;
 		ASSERT_EQ(wd, m < 7.99) << m;
@@ -236,7 +236,7 @@ frame drawn(int s, double t)
 
 TEST(Evolve, OneSolarMassCaptionsAndStar)
 {
-	settle(1.0);
+	reach(1.0);
 	isw = 1;
 	double t = life(1.0);
 	for (auto r : one) {
@@ -256,7 +256,7 @@ TEST(Evolve, AgeTakesTwoDecimalsUnlessTheLifetimeExceeds100)
 		{10.0, 0, life(10.0), "10.00", " 0.00", 0, ms},
 	};
 	for (auto c : cases) {
-		settle(c.m);
+		reach(c.m);
 		auto want = expected(c.mcap, c.num, c.st, c.i, 0.0);
 		same(drawn(c.s, c.t), want, std::string(c.mcap) + " " + c.num);
 	}
@@ -264,7 +264,7 @@ TEST(Evolve, AgeTakesTwoDecimalsUnlessTheLifetimeExceeds100)
 
 TEST(Evolve, SupernovaStepsAndBeyond)
 {
-	settle(8.0, 0, 0);
+	reach(8.0, 0, 0);
 	double t = life(8.0);
 	same(drawn(176, t), expected(" 8.00", " 0.40", agb, 35, 0.2), "step 176");
 	auto at180 = drawn(180, t);
@@ -275,7 +275,7 @@ TEST(Evolve, SupernovaStepsAndBeyond)
 
 TEST(Evolve, NegativeStepDrawsNothing)
 {
-	settle(1.0);
+	reach(1.0);
 	for (int s : {-1, -5, -1000}) {
 		gd::reset();
 		istep = s;

@@ -3,7 +3,8 @@
 
 #include "gldouble.h"
 #include "startup.h"
-#include "vevo.h"
+#include "desktop.h"
+#include "internal.h"
 
 #include <GL/glut.h>
 
@@ -60,10 +61,64 @@ TEST(Frame, TrackIndexLimitsAndLifetimeForTypicalMasses)
 	}
 }
 
+// settle() is the frame without its picture: a front end that needs the track's numbers calls it
+// alone and must find what a frame would have left, with no GL call made.
+TEST(Frame, SettleLeavesWhatAFrameLeavesAndDrawsNothing)
+{
+	struct {
+		int key, presses;
+		double mass;
+		int nxm, imax;
+	} rows[] = {
+		{KEY_UP, 0, 1.0, 50, 189}, {KEY_UP, 4, 1.4, 50, 189}, {KEY_DOWN, 2, 0.8, 50, 189},
+		{KEY_UP, 69, 7.9, 50, 189}, {KEY_UP, 70, 8.0, 36, 180}, {KEY_UP, 95, 10.0, 36, 180},
+	};
+	for (auto &r : rows) {
+		SCOPED_TRACE(r.mass);
+		// The keys alone, no frame: the mass is a sum of tenths, not yet rounded.
+		fresh();
+		for (int i = 0; i < r.presses; i++)
+			arrowkey(r.key);
+		gd::reset();
+		settle();
+		EXPECT_TRUE(gd::log.empty()) << gd::log.front().fn;
+		EXPECT_EQ(mass, (int)(r.mass * 100 + 0.5) * 0.01);
+		EXPECT_EQ(nxm, r.nxm);
+		EXPECT_EQ(imax, r.imax);
+		std::vector<double> spl;
+		for (double *a : {xx, yy, xx1, yy1, hh})
+			spl.insert(spl.end(), a, a + 60);
+		display();
+		std::vector<double> framed;
+		for (double *a : {xx, yy, xx1, yy1, hh})
+			framed.insert(framed.end(), a, a + 60);
+		EXPECT_EQ(spl, framed);
+	}
+}
+
+// The age as every front end shows it: five wide, one decimal for the long-lived stars.
+TEST(Frame, AgeTextAsTheCaptionPrintsIt)
+{
+	struct {
+		double m;
+		int step;
+		const char *text;
+	} rows[] = {
+		{1.0, 0, "  0.0"}, {1.0, 40, "105.0"}, {0.8, 40, "249.1"}, {1.5, 40, "25.96"},
+		{5.0, 40, " 1.03"}, {8.0, 40, " 0.35"}, {10.0, 40, " 0.21"},
+	};
+	for (auto &r : rows) {
+		reach(r.m, r.step);
+		char got[16];
+		agetext(r.step, got);
+		EXPECT_STREQ(got, r.text) << r.m << " at step " << r.step;
+	}
+}
+
 TEST(Frame, CallOrderClearDiagramCaptionsStar)
 {
 	gd::reset();
-	settle(1.0, 0, 1);
+	reach(1.0, 0, 1);
 	// The clear comes first; three flushes end the diagram, the captions and the star.
 	ASSERT_FALSE(gd::log.empty());
 	EXPECT_EQ(gd::log[0].fn, "glClear");

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "viewstate.h"
-#include "vevo.h"
+#include "internal.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST(TrackInterpolation, TabulatedMassesGiveTheirTracksExactly)
 	};
 	for (auto c : cases) {
 		EXPECT_EQ(lower(c.m), c.k) << c.m;
-		settle(c.m);
+		reach(c.m);
 		for (int i = 0; i <= npoint[c.t]; i++) {
 			EXPECT_EQ(xx[i], xt[c.t][i]) << c.m << " " << i;
 			EXPECT_EQ(yy[i], yt[c.t][i]) << c.m << " " << i;
@@ -170,7 +170,7 @@ double weight(int k, int i)
 TEST(TrackInterpolation, WeightIsLinearInLogMass)
 {
 	ASSERT_EQ(lower(0.9), 0);
-	settle(0.9);
+	reach(0.9);
 	EXPECT_NEAR(weight(0, 0), 0.527835, 5e-7);
 	EXPECT_NEAR(xx[0], 3.724837, 5e-7);
 	EXPECT_NEAR(yy[0], -0.312474, 5e-7);
@@ -180,7 +180,7 @@ TEST(TrackInterpolation, WeightIsLinearInLogMass)
 		}
 
 	ASSERT_EQ(lower(7.9), 5);
-	settle(7.9);
+	reach(7.9);
 	EXPECT_EQ(nxm, 50);
 	EXPECT_NEAR(weight(5, 0), 0.975834, 5e-7);
 	EXPECT_NEAR(weight(5, 45), 0.975834, 5e-7);
@@ -188,7 +188,7 @@ TEST(TrackInterpolation, WeightIsLinearInLogMass)
 
 TEST(TrackInterpolation, ShorterTrackLeavesTheLongerOnesTailInPlace)
 {
-	settle(7.9);
+	reach(7.9);
 	double x[60], y[60];
 	for (int i = 0; i < 60; i++)
 		x[i] = xx[i], y[i] = yy[i];
@@ -210,7 +210,7 @@ TEST(TrackInterpolation, ShorterTrackLeavesTheLongerOnesTailInPlace)
 
 TEST(TrackSpline, OneSolarMassTrack)
 {
-	settle(1.0);
+	reach(1.0);
 	EXPECT_NEAR(hh[1], 0.220897, 5e-7);
 	EXPECT_NEAR(xx1[0], 0.0181080, 5e-8);
 	EXPECT_NEAR(yy1[0], 0.203715, 5e-7);
@@ -323,7 +323,7 @@ double d2start(const double *z, const double *m, int j)
 TEST(TrackSpline, EveryReachableMassGivesASmoothFiniteCurve)
 {
 	for (double m : reachable()) {
-		settle(m);
+		reach(m);
 		int n = nxm;
 		for (int j = 1; j <= n; j++)
 			EXPECT_GE(hh[j], 0.1) << m << " " << j;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gldouble.h"
-#include "vevo.h"
+#include "internal.h"
 
 #include <GL/gl.h>
 #include <algorithm>

@@ -3,7 +3,8 @@
 
 #include "gldouble.h"
 #include "startup.h"
-#include "vevo.h"
+#include "desktop.h"
+#include "internal.h"
 
 #include <GL/glut.h>
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gldouble.h"
-#include "vevo.h"
+#include "internal.h"
 #include "viewstate.h"
 
 #include <cmath>

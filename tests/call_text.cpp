@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gldouble.h"
-#include "vevo.h"
+#include "internal.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 #include <vector>
-#include "vevo.h"
+#include "internal.h"
 
 namespace {
 

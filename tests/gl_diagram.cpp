@@ -9,7 +9,7 @@ namespace {
 // The start state with the sun's track after its frame, on a cleared window.
 void sun()
 {
-	settle(1.0);
+	reach(1.0);
 	glClear(GL_COLOR_BUFFER_BIT);
 }
 

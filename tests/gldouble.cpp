@@ -2,6 +2,7 @@
 // into a model framebuffer that follows GL's rules for points and bitmaps under the
 // viewer's half-pixel projection.
 #include "gldouble.h"
+#include "glcalls.h"
 
 #include <GL/glut.h>
 #include <unistd.h>
@@ -32,20 +33,11 @@ static bool rvalid;                 // raster position valid
 static int rx, ry;                  // raster position, window pixel, row 0 at top
 static float rcol[4];               // raster colour
 
+// The real GL's entry points, looked up by name, when forwarding.
 static struct {
-	void (*ClearColor)(float, float, float, float);
-	void (*Clear)(unsigned);
-	void (*Viewport)(int, int, int, int);
-	void (*LoadIdentity)();
-	void (*Ortho)(double, double, double, double, double, double);
-	void (*Color4f)(float, float, float, float);
-	void (*PointSize)(float);
-	void (*Begin)(unsigned);
-	void (*End)();
-	void (*Vertex2i)(int, int);
-	void (*RasterPos2i)(int, int);
-	void (*Bitmap)(int, int, float, float, float, float, const unsigned char *);
-	void (*Flush)();
+#define X(name, params, args) void(*name) params;
+	VEVO_GL(X)
+#undef X
 } real;
 static bool fwd;
 
@@ -153,19 +145,9 @@ template <class F> static void get(F &f, void *(*gp)(const char *), const char *
 
 void forward(void *(*gp)(const char *))
 {
-	get(real.ClearColor, gp, "glClearColor");
-	get(real.Clear, gp, "glClear");
-	get(real.Viewport, gp, "glViewport");
-	get(real.LoadIdentity, gp, "glLoadIdentity");
-	get(real.Ortho, gp, "glOrtho");
-	get(real.Color4f, gp, "glColor4f");
-	get(real.PointSize, gp, "glPointSize");
-	get(real.Begin, gp, "glBegin");
-	get(real.End, gp, "glEnd");
-	get(real.Vertex2i, gp, "glVertex2i");
-	get(real.RasterPos2i, gp, "glRasterPos2i");
-	get(real.Bitmap, gp, "glBitmap");
-	get(real.Flush, gp, "glFlush");
+#define X(name, params, args) get(real.name, gp, #name);
+	VEVO_GL(X)
+#undef X
 	fwd = gp != nullptr;
 }
 
@@ -179,7 +161,7 @@ void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a)
 {
 	rec("glClearColor", {r, g, b, a});
 	clear[0] = r, clear[1] = g, clear[2] = b, clear[3] = a;
-	if (fwd) real.ClearColor(r, g, b, a);
+	if (fwd) real.glClearColor(r, g, b, a);
 }
 
 void glClear(GLbitfield m)
@@ -189,33 +171,33 @@ void glClear(GLbitfield m)
 		for (int y = 0; y < H; y++)
 			for (int x = 0; x < W; x++)
 				std::memcpy(fb[y][x], clear, sizeof clear);
-	if (fwd) real.Clear(m);
+	if (fwd) real.glClear(m);
 }
 
 void glViewport(GLint x, GLint y, GLsizei w, GLsizei h)
 {
 	rec("glViewport", {(double)x, (double)y, (double)w, (double)h});
 	vw = w, vh = h;
-	if (fwd) real.Viewport(x, y, w, h);
+	if (fwd) real.glViewport(x, y, w, h);
 }
 
 void glLoadIdentity()
 {
 	rec("glLoadIdentity", {});
-	if (fwd) real.LoadIdentity();
+	if (fwd) real.glLoadIdentity();
 }
 
 void glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f)
 {
 	rec("glOrtho", {l, r, b, t, n, f});
-	if (fwd) real.Ortho(l, r, b, t, n, f);
+	if (fwd) real.glOrtho(l, r, b, t, n, f);
 }
 
 void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 {
 	cur[0] = r, cur[1] = g, cur[2] = b, cur[3] = a;
 	rec("glColor4f", {r, g, b, a});
-	if (fwd) real.Color4f(r, g, b, a);
+	if (fwd) real.glColor4f(r, g, b, a);
 }
 
 void glPointSize(GLfloat s)
@@ -223,7 +205,7 @@ void glPointSize(GLfloat s)
 	rec("glPointSize", {s});
 	if (s != 1.0f)
 		errors.push_back("glPointSize not 1");
-	if (fwd) real.PointSize(s);
+	if (fwd) real.glPointSize(s);
 }
 
 void glBegin(GLenum mode)
@@ -234,7 +216,7 @@ void glBegin(GLenum mode)
 	if (mode != GL_POINTS)
 		errors.push_back("glBegin with a mode other than GL_POINTS");
 	inbegin = true;
-	if (fwd) real.Begin(mode);
+	if (fwd) real.glBegin(mode);
 }
 
 void glEnd()
@@ -243,7 +225,7 @@ void glEnd()
 	if (!inbegin)
 		errors.push_back("glEnd without glBegin");
 	inbegin = false;
-	if (fwd) real.End();
+	if (fwd) real.glEnd();
 }
 
 // Under the half-pixel projection the integer vertex (x, y) is the centre of pixel x, y.
@@ -253,7 +235,7 @@ void glVertex2i(GLint x, GLint y)
 	if (!inbegin)
 		errors.push_back("glVertex2i outside glBegin/glEnd");
 	plot(x, y, cur);
-	if (fwd) real.Vertex2i(x, y);
+	if (fwd) real.glVertex2i(x, y);
 }
 
 // The raster position is valid only when the point lies inside the viewport; it takes
@@ -264,7 +246,7 @@ void glRasterPos2i(GLint x, GLint y)
 	rvalid = x >= 0 && y >= 0 && x < vw && y < vh;
 	rx = x, ry = y;
 	std::memcpy(rcol, cur, sizeof rcol);
-	if (fwd) real.RasterPos2i(x, y);
+	if (fwd) real.glRasterPos2i(x, y);
 }
 
 // Rows of the bitmap run bottom-up and are padded to 4 bytes (default unpack alignment);
@@ -281,13 +263,13 @@ void glBitmap(GLsizei w, GLsizei h, GLfloat xo, GLfloat yo, GLfloat xm, GLfloat 
 	}
 	rx += (int)xm;
 	ry -= (int)ym;
-	if (fwd) real.Bitmap(w, h, xo, yo, xm, ym, bm);
+	if (fwd) real.glBitmap(w, h, xo, yo, xm, ym, bm);
 }
 
 void glFlush()
 {
 	rec("glFlush", {});
-	if (fwd) real.Flush();
+	if (fwd) real.glFlush();
 }
 
 void glutInitWindowPosition(int x, int y) { rec("glutInitWindowPosition", {(double)x, (double)y}); }
@@ -295,9 +277,9 @@ void glutInitWindowSize(int w, int h) { rec("glutInitWindowSize", {(double)w, (d
 void glutInit(int *argc, char **) { rec("glutInit", {(double)*argc}); }
 void glutInitDisplayMode(unsigned int m) { rec("glutInitDisplayMode", {(double)m}); }
 int glutCreateWindow(const char *t) { rec("glutCreateWindow", {}, t); return 1; }
-void glutDisplayFunc(void (*f)()) { rec("glutDisplayFunc", {}); display = f; }
+void glutDisplayFunc(void (*f)()) { rec("glutDisplayFunc", {}); gd::display = f; }
 void glutReshapeFunc(void (*f)(int, int)) { rec("glutReshapeFunc", {}); reshape = f; }
-void glutKeyboardFunc(void (*f)(unsigned char, int, int)) { rec("glutKeyboardFunc", {}); keyboard = f; }
+void glutKeyboardFunc(void (*f)(unsigned char, int, int)) { rec("glutKeyboardFunc", {}); gd::keyboard = f; }
 void glutSpecialFunc(void (*f)(int, int, int)) { rec("glutSpecialFunc", {}); special = f; }
 void glutPostRedisplay() { rec("glutPostRedisplay", {}); redisplays++; }
 

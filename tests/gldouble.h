@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "vevo.h"
+
 namespace gd {
 
 struct call {
@@ -19,7 +21,7 @@ struct call {
 	long out;               // bytes written to standard output before it, if trackout
 };
 
-const int W = 800, H = 600;
+const int W = picw, H = pich; // the picture (vevo.h)
 
 extern std::vector<call> log;       // every call since reset(), in order
 extern float fb[H][W][4];           // model framebuffer, row 0 at the top

@@ -6,7 +6,7 @@
 // writes DIR/m<mass, two decimals>-s<step, three digits>-w<style>.png, 800x600 RGB.
 #include "gldouble.h"
 #include "startup.h"
-#include "vevo.h"
+#include "internal.h"
 
 #include <zlib.h>
 

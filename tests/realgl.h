@@ -7,7 +7,7 @@
 
 #include "offscreen.h"
 #include "gldouble.h"
-#include "vevo.h"
+#include "internal.h"
 
 #include <GL/gl.h>
 #include <cmath>

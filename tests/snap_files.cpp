@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "snap_run.h"
-#include "vevo.h"
+#include "internal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gldouble.h"
-#include "vevo.h"
+#include "internal.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -34,7 +34,7 @@ void windowframe(double m, int step, int style)
 	gd::reset();
 	init();
 	resize(800, 600); // the program's reshape callback, not the window's size
-	settle(m, step, style);
+	reach(m, step, style);
 }
 
 void redraw()

@@ -14,7 +14,7 @@ int vevo_main(int argc, char **argv);
 std::string startup(std::vector<std::string> args = {"vevo"});
 
 // The frame that the window shows for a state, drawn into the double: what the window does
-// before its first frame (init, the first reshape to 800x600), then settle(m, step, style).
+// before its first frame (init, the first reshape to 800x600), then reach(m, step, style).
 // The double's log holds those calls and the frame, its model framebuffer the frame.
 void windowframe(double m, int step, int style);
 

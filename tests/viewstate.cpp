@@ -1,7 +1,7 @@
 // viewstate.cpp: the viewer's state at start, after keys, and at a given mass, step and style.
 #include "viewstate.h"
 
-#include "vevo.h"
+#include "internal.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -48,7 +48,7 @@ bool after(const std::string &keys, void (*draw)())
 	return true;
 }
 
-void settle(double m, int step, int style)
+void reach(double m, int step, int style)
 {
 	fresh();
 	mass = m, istep = step, isw = style;

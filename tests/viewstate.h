@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "vevo.h"
+#include "internal.h"
 
 // The state as the program has it when main begins: the core's start() values, and the static
 // zeros of everything start() leaves alone (step, track limits, the track's arrays).
@@ -23,7 +23,7 @@ bool after(const std::string &keys, void (*draw)() = display);
 // The state at mass m, step and style, set directly from the start, once its frame is drawn: the
 // mass rounded as a frame rounds it, the track of that mass, its spline, nxm and imax. Reaches
 // states that no key run reaches, such as 7.99 or a step above the track's last.
-void settle(double m, int step = 0, int style = 1);
+void reach(double m, int step = 0, int style = 1);
 
 // The 93 masses that Up and Down reach from the start, as a frame stores them: every tenth
 // from 0.80 to 10.00, each an integer number of hundredths times 0.01.

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""mkglyphs.py: builds data/glyphs.cpp, the viewer's 8x16 and 16x16 bitmap font as base64 slots,
+"""mkglyphs.py: builds core/data/glyphs.cpp, the viewer's 8x16 and 16x16 bitmap font as base64 slots,
 from the Shinonome, JIS X 0213, efont and JIS X 0212 PCF fonts of Debian's X11 font packages.
 
     mkglyphs.py OUT.cpp        write the table
@@ -312,7 +312,7 @@ def render(fonts):
 	out.append('// 0208 positions from shnmk16, the rest by Unicode character from jiskan16, efont, jksp16')
 	out.append('// or a canonically equal JIS X 0208 kanji; 13 IBM kanji none of them has show the geta')
 	out.append('// mark. Do not edit: run the script. Comments give the Shift_JIS code and character.')
-	out.append('#include "vevo.h"')
+	out.append('#include "internal.h"')
 	out.append('')
 	out.append('const char _bmpb64[8904][48] = {')
 	for glyph, code, ch in slots:

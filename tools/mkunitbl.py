@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# mkunitbl.py: generates data/unitbl.cpp, the Unicode -> Shift_JIS table, from Python's cp932 codec.
+# mkunitbl.py: generates core/data/unitbl.cpp, the Unicode -> Shift_JIS table, from Python's cp932 codec.
 """Usage:
   mkunitbl.py OUT.cpp        write the table source to OUT.cpp
   mkunitbl.py --check FILE   regenerate in memory and compare with FILE byte for byte
@@ -99,7 +99,7 @@ def render(tbl):
 		"// Mapping: CP932 (Windows-31J), lowest code for duplicates, eight JIS X 0201/0208 additions;",
 		"// controls U+0000..U+001F, U+007F and U+0080 have no code.",
 		"// Index c for U+0000..U+9FFF, c - 0x5900 for U+F900..U+FFFF. Do not edit: run the script.",
-		'#include "vevo.h"',
+		'#include "internal.h"',
 		"",
 		"const uint32_t _unitbl[0xA700] = {",
 	]

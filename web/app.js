@@ -15,6 +15,9 @@ var frames = 0;
 var pending = false; // a frame is requested; keys until then coalesce into it
 var japanese = false;
 var zoom = 1;        // 1, 2, 3 or "fit"
+// The picture's size is the core's; until the module runs, the canvas's own attributes (which
+// the tests hold to the module's) stand in for it.
+var W = canvas.width, H = canvas.height;
 var decoder = new TextDecoder();
 
 function text(p) {
@@ -131,10 +134,10 @@ function applyzoom() {
 	if (k === "fit") {
 		// The body's padding on both sides stays free, so that no scroll bar appears.
 		var w = document.documentElement.clientWidth - 16, h = window.innerHeight - 16;
-		k = Math.max(1, Math.min(Math.floor(w / 800), Math.floor(h / 600)));
+		k = Math.max(1, Math.min(Math.floor(w / W), Math.floor(h / H)));
 	}
-	canvas.style.width = 800 * k + "px";
-	canvas.style.height = 600 * k + "px";
+	canvas.style.width = W * k + "px";
+	canvas.style.height = H * k + "px";
 	document.querySelectorAll("button[data-zoom]").forEach(function (b) {
 		b.setAttribute("aria-pressed", String(b.dataset.zoom === String(zoom)));
 	});
@@ -203,7 +206,10 @@ function run() {
 	vevo({ instantiateWasm: instantiate }).then(function (module) {
 		m = module;
 		m._vevo_start();
-		image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._vevo_buffer(), 800 * 600 * 4), 800, 600);
+		W = canvas.width = m._vevo_width();
+		H = canvas.height = m._vevo_height();
+		applyzoom();
+		image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._vevo_buffer(), W * H * 4), W, H);
 		// The first frame at once, as the desktop draws on its window's first expose.
 		draw();
 	});

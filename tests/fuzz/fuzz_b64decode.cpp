@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "vevo.h"
+#include "internal.h"
 
 static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 

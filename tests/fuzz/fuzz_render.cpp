@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "vevo.h"
+#include "internal.h"
 
 static const int x0 = 360, y0 = 24; // where the stage caption is drawn
 static int bytes;                    // Shift_JIS bytes covered by the cells so far

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "vevo.h"
+#include "internal.h"
 
 // Lead bytes as the text drawing reads them; a trail byte is 0x40..0xFC without 0x7F.
 static bool lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || c >= 0xE0; }

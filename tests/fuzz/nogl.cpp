@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "vevo.h"
+#include "internal.h"
 
 extern "C" void glRasterPos2i(int, int)
 {

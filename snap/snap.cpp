@@ -164,7 +164,7 @@ static void csvtext(FILE *f, const char *s)
 	fputc('"', f);
 }
 
-// Needs the track of the current mass, which display() has set up. Plain UTF-8 without a
+// Needs the settled track of the current mass (settle()). Plain UTF-8 without a
 // byte-order mark: LibreOffice and Gnumeric read it as it is, and a mark would end up in the
 // first header cell of tools that do not expect one.
 static void writecsv()
@@ -200,8 +200,8 @@ static void writecsv()
 static std::vector<unsigned char> frame()
 {
 	display();
-	std::vector<unsigned char> rgba = egl::read(), rgb(W * H * 3);
-	for (int p = 0; p < W * H; p++)
+	std::vector<unsigned char> rgba = egl::read(), rgb(picw * pich * 3);
+	for (int p = 0; p < picw * pich; p++)
 		memcpy(&rgb[p * 3], &rgba[p * 4], 3);
 	return rgb;
 }
@@ -256,42 +256,36 @@ int main(int argc, char **argv)
 				bad("%s and %s name the same file", outs[a].name, outs[b].name);
 	}
 
+	// The state settles as the viewer's first frame settles it: the mass rounded, and the
+	// track's last step known, against which the step is checked before any GL is needed.
+	settle();
+	if (step > imax)
+		bad("--step '%s': a step from 0 to %d, the last step of the track of %.2f solar masses", o.step, imax,
+		    mass);
+	istep = (int)step;
+	catchsignals();
+
+	// The table comes from the model alone and needs no GL.
+	if (o.life && out && mkdir(out, 0777) != 0 && errno != EEXIST)
+		ioerror(out, errno);
+	if (csvpath)
+		writecsv();
+	if (o.life && !out && !gifpath)
+		return 0;
+
 	std::string why;
 	if (!egl::open(why)) {
 		fprintf(stderr, "vevo-snap: no off-screen OpenGL context: %s\n", why.c_str());
 		return 1;
 	}
-	catchsignals();
-	// The window's set-up and first reshape. A frame rounds the mass and gives the track's last
-	// step, against which the step is checked. A step that every track reaches can be drawn
-	// at once; a later one is drawn only once a frame at step 0 has shown that it exists.
+	// The window's set-up and first reshape.
 	init();
-	resize(W, H);
-	int shortest = imaxm[0];
-	for (int k : imaxm)
-		shortest = k < shortest ? k : shortest;
-	if (!o.life && step <= shortest)
-		istep = (int)step;
-	std::vector<unsigned char> rgb = frame();
-	if (step > imax)
-		bad("--step '%s': a step from 0 to %d, the last step of the track of %.2f solar masses", o.step, imax,
-		    mass);
-
+	resize(picw, pich);
 	if (!o.life) {
-		if (istep != step) {
-			istep = (int)step;
-			rgb = frame();
-		}
-		writepng(out, rgb.data());
+		writepng(out, frame().data());
 		return 0;
 	}
 
-	if (out && mkdir(out, 0777) != 0 && errno != EEXIST)
-		ioerror(out, errno);
-	if (csvpath)
-		writecsv();
-	if (!out && !gifpath)
-		return 0;
 	if (gifpath)
 		gifopen(gifpath);
 	bool tty = isatty(2);
@@ -299,8 +293,7 @@ int main(int argc, char **argv)
 		if (tty)
 			fprintf(stderr, "\rstep %d of %d", s, imax);
 		istep = s;
-		if (s > 0)
-			rgb = frame();
+		std::vector<unsigned char> rgb = frame();
 		if (out) {
 			char name[64];
 			snprintf(name, sizeof name, "/vevo-m%.2f-s%03d.png", mass, s);

@@ -4,7 +4,9 @@
 
 #include <stdio.h>
 
-const int W = 800, H = 600; // the frame, as the viewer's window first opens
+#include "vevo.h"
+
+const int W = picw, H = pich; // the frame, as the viewer's window first opens
 extern int scale;           // each pixel of the frame becomes a scale x scale block
 
 // A temporary per file being written at once: the GIF stays open while the PNGs come and go.

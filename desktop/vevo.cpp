@@ -9,6 +9,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <GL/glut.h>
+#include "desktop.h"
+#include "glcalls.h" // beside GL's own header: the system GL must match the core's contract
 #include "vevo.h"
 
 static_assert(GLUT_KEY_LEFT == KEY_LEFT && GLUT_KEY_UP == KEY_UP && GLUT_KEY_RIGHT == KEY_RIGHT &&
@@ -33,7 +35,7 @@ int main(int argc, char **argv)
 	start();
 	// Set before glutInit so that a -geometry option can override them.
 	glutInitWindowPosition(100, 100);
-	glutInitWindowSize(800, 600);
+	glutInitWindowSize(picw, pich);
 	glutInit(&argc, argv);
 	glutInitDisplayMode(0); // GLUT_RGBA | GLUT_SINGLE
 	glutCreateWindow("HR diagram");

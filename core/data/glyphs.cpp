@@ -15,7 +15,7 @@
 // 0208 positions from shnmk16, the rest by Unicode character from jiskan16, efont, jksp16
 // or a canonically equal JIS X 0208 kanji; 13 IBM kanji none of them has show the geta
 // mark. Do not edit: run the script. Comments give the Shift_JIS code and character.
-#include "vevo.h"
+#include "internal.h"
 
 const char _bmpb64[8904][48] = {
 	"AAAAAAAAAAAAAAAAAAAAAA==",	// 00

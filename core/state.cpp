@@ -1,7 +1,7 @@
 // state.cpp: viewer core: the state and its start values, the projection, the key actions and
 // the composition of a frame, shared by every front end (window, browser, image command).
 #include <math.h>
-#include "vevo.h"
+#include "internal.h"
 
 double mass;
 int istep, imax, nxm, isw, nstar;
@@ -32,7 +32,7 @@ void init()
 	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 	// No glLoadIdentity: the fresh context's matrix is the identity. resize() replaces
 	// this before the first frame anyway.
-	glOrtho(0.0, 800.0, 600.0, 0.0, -1.0, 1.0);
+	glOrtho(0.0, picw, pich, 0.0, -1.0, 1.0);
 }
 
 // Half-pixel offsets put integer coordinates on pixel centres, one unit per pixel,
@@ -78,15 +78,23 @@ int arrowkey(int key)
 	return 0;
 }
 
-void display()
+// Rounding here, not in the keys, keeps repeated additions of 0.1 from drifting. nxm must be
+// set before the spline, which runs to point nxm; the frame and the model read what this leaves.
+void settle()
 {
 	int k;
 
-	// Rounding here, not in the keys, keeps repeated additions of 0.1 from drifting.
 	mass = (int)(100.0 * mass + 0.5) * 0.01;
 	gettrack(&k);
 	nxm = npoint[k];
 	imax = imaxm[k];
+	spline0();
+}
+
+// The diagram is drawn first, so the captions and the star lie on top of it.
+void display()
+{
+	settle();
 	double t = lifetime();
 	glClear(GL_COLOR_BUFFER_BIT);
 	hr();

@@ -1,4 +1,4 @@
-// web.cpp: the browser front end: the 13 GL entry points drawn straight into an 800x600 RGBA
+// web.cpp: the browser front end: the 13 GL entry points drawn straight into a picture-sized RGBA
 // buffer, and the functions the page calls (start, keys, frame, buffer, status figures).
 //
 // The core draws nothing but single points and 16-row text bitmaps on a fixed pixel grid, so
@@ -7,9 +7,10 @@
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
+#include "glcalls.h"
 #include "vevo.h"
 
-enum { W = 800, H = 600 };
+enum { W = picw, H = pich };
 
 // Row 0 at the top, one word per pixel; on a little-endian machine (WebAssembly is one) its
 // bytes are R, G, B, A in that order, the layout of a canvas ImageData.
@@ -50,7 +51,7 @@ void glClear(unsigned int mask)
 			fb[i] = clearcol;
 }
 
-// The page only ever sets the whole buffer (resize(800, 600)), where the viewport's rows
+// The page only ever sets the whole buffer (resize(W, H)), where the viewport's rows
 // counted from the top are the buffer's rows; the size is kept for the clipping below.
 void glViewport(int, int, int w, int h)
 {
@@ -138,17 +139,24 @@ double vevo_mass(void) { return mass; }
 int vevo_step(void) { return istep; }
 int vevo_style(void) { return isw; }
 
-// The age as the caption prints it (evolve()), without the padding: printf's rounding, which
-// a script's toFixed() does not share at exact ties.
+// The age as the caption prints it, without the padding: printf's rounding, which a script's
+// toFixed() does not share at exact ties.
 const char *vevo_agetext(void)
 {
-	static char buf[32];
-	int i;
-	double f;
-	double t = lifetime();
-	snprintf(buf, sizeof buf, t > 100.0 ? "%.1f" : "%.2f", age(istep, t, &i, &f));
-	return buf;
+	static char buf[16];
+	agetext(istep, buf);
+	const char *p = buf;
+	while (*p == ' ')
+		p++;
+	return p;
 }
+
+// The picture's size and the masses the keys reach, for the page's layout and controls.
+int vevo_width(void) { return picw; }
+int vevo_height(void) { return pich; }
+double vevo_massmin(void) { return massmin; }
+double vevo_massmax(void) { return massmax; }
+double vevo_massstep(void) { return massstep; }
 
 // The stage caption that the frame shows, in UTF-8, in Japanese or (en = 1) in English.
 const char *vevo_caption(int en)

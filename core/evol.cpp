@@ -1,7 +1,7 @@
-// evol.cpp: evolution model: the track of any mass, its spline, and the star's age, stage and place.
+// evol.cpp: evolution model: the track of any mass, its spline, and the star's age, stage, place and radius.
 #include <math.h>
 #include <stdio.h>
-#include "vevo.h"
+#include "internal.h"
 
 // Mixes the two tabulated tracks around the mass, linearly in ln M. The 0.001 tolerance
 // makes a tabulated mass pick its own track as the lower one (weight 0) even when it is
@@ -144,28 +144,30 @@ double age(int s, double t, int *i, double *f)
 	return a;
 }
 
-void evolve(double t)
+// The star's radius from its luminosity and temperature, R ∝ sqrt(L) / Teff²; 3.76 is the
+// sun's log Teff. 2.302585 stands for ln 10 throughout the model, so that every power of ten agrees.
+void radius(double x, double y, double *r)
 {
-	char buf[64];
-	int i;
-	double f, x, y;
+	double a = 0.5 * y;
+	double b = (x - 3.76) + (x - 3.76);
+	*r = exp((a - b) * 2.302585);
+}
 
-	if (istep < 0)
-		return;
-	double a = age(istep, t, &i, &f);
-	glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-	snprintf(buf, sizeof buf, "質量:%5.2f", mass);
-	render_jstring(48, 24, buf);
-	// One decimal only for the long-lived stars, so the number stays five characters wide.
+// One decimal only for the long-lived stars (t above 10^10 years), so that the number stays
+// five characters wide.
+void fmtage(double a, double t, char out[16])
+{
 	if (t > 100.0)
-		snprintf(buf, sizeof buf, "年齢:%5.1f 億年", a);
+		snprintf(out, 16, "%5.1f", a);
 	else
-		snprintf(buf, sizeof buf, "年齢:%5.2f 億年", a);
-	render_jstring(160, 24, buf);
-	stage(i);
-	trackpt(i, f, &x, &y);
-	spect(x);
-	drawstar(x, y, i);
+		snprintf(out, 16, "%5.2f", a);
+}
+
+void agetext(int s, char out[16])
+{
+	int i;
+	double f, t = lifetime();
+	fmtage(age(s, t, &i, &f), t, out);
 }
 
 // The stage captions and their English, for the frame, vevo-snap's table and the page.
@@ -204,10 +206,3 @@ static int stageof(int i, double m)
 
 const char *caption(int i, double m) { return stages[stageof(i, m)][0]; }
 const char *english(int i, double m) { return stages[stageof(i, m)][1]; }
-
-void stage(int i)
-{
-	render_jstring(312, 24, "段階: ");
-	render_jstring(360, 24, caption(i, mass));
-	glFlush();
-}

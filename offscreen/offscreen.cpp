@@ -1,7 +1,8 @@
-// offscreen.cpp: an off-screen Mesa GL context (EGL, surfaceless) with an 800x600 RGBA8 framebuffer object.
-// Shared by vevo-snap, the real-GL tests and the Mesa benchmark. The compatibility profile is
+// offscreen.cpp: an off-screen Mesa GL context (EGL, surfaceless) with a picture-sized RGBA8 framebuffer object.
+// Shared by vevo-snap, the real-GL tests and the benchmarks. The compatibility profile is
 // needed because the core draws in immediate mode; the framebuffer object stands in for the window.
 #include "offscreen.h"
+#include "vevo.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -62,7 +63,7 @@ bool open(std::string &why)
 	bindfb(GL_FRAMEBUFFER, fb);
 	genrb(1, &rb);
 	bindrb(GL_RENDERBUFFER, rb);
-	storage(GL_RENDERBUFFER, GL_RGBA8, 800, 600);
+	storage(GL_RENDERBUFFER, GL_RGBA8, picw, pich);
 	attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
 	if (status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
 		why = "incomplete framebuffer";
@@ -73,10 +74,11 @@ bool open(std::string &why)
 
 std::vector<unsigned char> read()
 {
-	std::vector<unsigned char> gl(800 * 600 * 4), top(800 * 600 * 4);
-	readpixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, gl.data());
-	for (int y = 0; y < 600; y++)
-		std::copy(gl.begin() + (599 - y) * 3200, gl.begin() + (600 - y) * 3200, top.begin() + y * 3200);
+	const int row = picw * 4;
+	std::vector<unsigned char> gl(row * pich), top(row * pich);
+	readpixels(0, 0, picw, pich, GL_RGBA, GL_UNSIGNED_BYTE, gl.data());
+	for (int y = 0; y < pich; y++)
+		std::copy(gl.begin() + (pich - 1 - y) * row, gl.begin() + (pich - y) * row, top.begin() + y * row);
 	return top;
 }
 

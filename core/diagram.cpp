@@ -1,16 +1,21 @@
-// diagram.cpp: diagram rendering: pixel lines, circles and discs; the track and star; the frame and axes.
+// diagram.cpp: diagram rendering: pixel lines, circles and discs; the track and star; the frame and
+// axes; the captions.
 #include <math.h>
 #include <stdint.h>
-#include "vevo.h"
+#include <stdio.h>
+#include "internal.h"
 
 // ---- raster primitives ----
+
+// The last column and row of the picture: the primitives clip to it.
+static const int xlast = picw - 1, ylast = pich - 1;
 
 static int16_t max16(int16_t a, int16_t b) { return a > b ? a : b; }
 static int16_t min16(int16_t a, int16_t b) { return a < b ? a : b; }
 
 static void pixel(int x, int y)
 {
-	if (x >= 0 && x <= 799 && y >= 0 && y <= 599)
+	if (x >= 0 && x <= xlast && y >= 0 && y <= ylast)
 		glVertex2i(x, y);
 }
 
@@ -27,7 +32,7 @@ static int64_t steps(uint64_t i, uint64_t minor, uint64_t major)
 // Endpoints beyond -16384..16383 would overflow the 16-bit differences. Such a line is
 // drawn as the same walk done in 64-bit arithmetic, but only over the part of its major
 // extent that lies on the window, each pixel placed directly; so it plots exactly what the
-// full walk would plot there, in at most 800 steps.
+// full walk would plot there, in at most picw steps.
 static void gline_wide(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
 {
 	int64_t dx = x1 > x2 ? x1 - x2 : x2 - x1;
@@ -36,20 +41,20 @@ static void gline_wide(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
 	glBegin(GL_POINTS);
 	if (dx == 0) {
 		int64_t a = y1 < y2 ? y1 : y2, b = y1 < y2 ? y2 : y1;
-		for (int64_t y = a < 0 ? 0 : a; y <= (b > 599 ? 599 : b); y++)
+		for (int64_t y = a < 0 ? 0 : a; y <= (b > ylast ? ylast : b); y++)
 			glVertex2i((int)x1, (int)y);
 	} else if (dy == 0) {
 		int64_t a = x1 < x2 ? x1 : x2, b = x1 < x2 ? x2 : x1;
-		for (int64_t x = a < 0 ? 0 : a; x <= (b > 799 ? 799 : b); x++)
+		for (int64_t x = a < 0 ? 0 : a; x <= (b > xlast ? xlast : b); x++)
 			glVertex2i((int)x, (int)y1);
 	} else if (dx > dy) {
 		int64_t xs = x1, ys = y1, xe = x2, ye = y2;
 		if (x1 > x2)
 			xs = x2, ys = y2, xe = x1, ye = y1;
 		int64_t step = ys < ye ? 1 : -1;
-		for (int64_t x = xs < 0 ? 0 : xs; x <= (xe > 799 ? 799 : xe); x++) {
+		for (int64_t x = xs < 0 ? 0 : xs; x <= (xe > xlast ? xlast : xe); x++) {
 			int64_t y = ys + step * steps(x - xs, dy, dx);
-			if (y >= 0 && y <= 599)
+			if (y >= 0 && y <= ylast)
 				glVertex2i((int)x, (int)y);
 		}
 	} else {
@@ -57,9 +62,9 @@ static void gline_wide(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
 		if (y1 > y2)
 			xs = x2, ys = y2, xe = x1, ye = y1;
 		int64_t step = xs < xe ? 1 : -1;
-		for (int64_t y = ys < 0 ? 0 : ys; y <= (ye > 599 ? 599 : ye); y++) {
+		for (int64_t y = ys < 0 ? 0 : ys; y <= (ye > ylast ? ylast : ye); y++) {
 			int64_t x = xs + step * steps(y - ys, dx, dy);
-			if (x >= 0 && x <= 799)
+			if (x >= 0 && x <= xlast)
 				glVertex2i((int)x, (int)y);
 		}
 	}
@@ -70,7 +75,7 @@ static bool in16(int v) { return v >= -16384 && v <= 16383; }
 
 void gline(int x1, int y1, int x2, int y2)
 {
-	if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 > 799 && x2 > 799) || (y1 > 599 && y2 > 599))
+	if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 > xlast && x2 > xlast) || (y1 > ylast && y2 > ylast))
 		return;
 	if (!in16(x1) || !in16(y1) || !in16(x2) || !in16(y2)) {
 		gline_wide(x1, y1, x2, y2);
@@ -83,10 +88,10 @@ void gline(int x1, int y1, int x2, int y2)
 	glBegin(GL_POINTS);
 	if (dx == 0) {
 		// The rejection test has already put x1 on the window.
-		for (int16_t y = max16(ymin, 0); y <= min16(ymax, 599); y++)
+		for (int16_t y = max16(ymin, 0); y <= min16(ymax, ylast); y++)
 			glVertex2i(x1, y);
 	} else if (dy == 0) {
-		for (int16_t x = max16(xmin, 0); x <= min16(xmax, 799); x++)
+		for (int16_t x = max16(xmin, 0); x <= min16(xmax, xlast); x++)
 			glVertex2i(x, y1);
 	} else if (dx > dy) {
 		// Always walking from the smaller x makes the pixels independent of endpoint order.
@@ -132,7 +137,7 @@ static bool reject(int x, int y, int rx, int ry)
 {
 	if (rx < 1 || rx > 10000 || ry < 1 || ry > 10000)
 		return true;
-	return (int64_t)x + rx < 0 || (int64_t)x - rx > 799 || (int64_t)y + ry < 0 || (int64_t)y - ry > 599;
+	return (int64_t)x + rx < 0 || (int64_t)x - rx > xlast || (int64_t)y + ry < 0 || (int64_t)y - ry > ylast;
 }
 
 static void four(int x, int y, int u, int v)
@@ -221,7 +226,7 @@ void gcirclef(int x, int y, int rx, int ry)
 	if (reject(x, y, rx, ry))
 		return;
 	glPointSize(1.0);
-	int16_t ys = max16(y - ry, 0), ye = min16(y + ry, 599);
+	int16_t ys = max16(y - ry, 0), ye = min16(y + ry, ylast);
 	for (int16_t yr = ys; yr <= ye; yr++) {
 		int16_t dy = yr - y;
 		// The 0.4 widens the disc so that its outermost rows are not single pixels.
@@ -229,7 +234,7 @@ void gcirclef(int x, int y, int rx, int ry)
 		float q2 = q * q;
 		double w = sqrt(1.0 - q2);
 		int16_t h = (int16_t)((rx + 0.4) * w);
-		int16_t xs = max16(x - h, 0), xe = min16(x + h, 799);
+		int16_t xs = max16(x - h, 0), xe = min16(x + h, xlast);
 		glBegin(GL_POINTS);
 		for (int16_t xp = xs; xp <= xe; xp++)
 			glVertex2i(xp, yr);
@@ -261,14 +266,6 @@ void drawtrack()
 			px = ix;
 			py = iy;
 		}
-}
-
-// 2.302585 stands for ln 10 throughout the model, so that every power of ten agrees.
-void radius(double x, double y, double *r)
-{
-	double a = 0.5 * y;
-	double b = (x - 3.76) + (x - 3.76);
-	*r = exp((a - b) * 2.302585);
 }
 
 void spect(double x)
@@ -374,8 +371,6 @@ void hr()
 	double x[19], y[19];
 
 	glColor4f(0.3f, 0.4f, 1.0f, 1.0f);
-	// The star placed after the diagram reads this same spline.
-	spline0();
 	drawtrack();
 	glColor4f(0.1f, 0.2f, 0.8f, 1.0f);
 
@@ -433,5 +428,36 @@ void hr()
 	for (int k = 1; k <= 18; k++)
 		dline(x[k - 1], y[k - 1], x[k], y[k]);
 
+	glFlush();
+}
+
+// ---- captions, stage and star ----
+
+// The captions go on after the diagram and the star last, so that both lie on top of it.
+void evolve(double t)
+{
+	char buf[64], num[16];
+	int i;
+	double f, x, y;
+
+	if (istep < 0)
+		return;
+	double a = age(istep, t, &i, &f);
+	glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+	snprintf(buf, sizeof buf, "質量:%5.2f", mass);
+	render_jstring(48, 24, buf);
+	fmtage(a, t, num);
+	snprintf(buf, sizeof buf, "年齢:%s 億年", num);
+	render_jstring(160, 24, buf);
+	stage(i);
+	trackpt(i, f, &x, &y);
+	spect(x);
+	drawstar(x, y, i);
+}
+
+void stage(int i)
+{
+	render_jstring(312, 24, "段階: ");
+	render_jstring(360, 24, caption(i, mass));
 	glFlush();
 }

@@ -1,5 +1,5 @@
 // tracks.cpp: the nine tabulated evolutionary tracks and the main-sequence line, in (log Teff, log L).
-#include "vevo.h"
+#include "internal.h"
 
 // Tracks 6 and 7 share points 0-31 and part at the boundary between a white dwarf and a
 // supernova; 7.99 rather than 8.0 puts that boundary between the reachable masses 7.9 and 8.0.

@@ -1,7 +1,7 @@
 // jtext.cpp: Japanese text: UTF-8 to Shift_JIS, base64 glyph decoding, a line of glyphs as GL bitmaps.
 #include <stdio.h>
 #include <string.h>
-#include "vevo.h"
+#include "internal.h"
 
 // Value of each base64 digit by character code; "=" and every non-digit count as 0.
 const unsigned char _dec_table[128] = {

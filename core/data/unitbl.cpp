@@ -3,7 +3,7 @@
 // Mapping: CP932 (Windows-31J), lowest code for duplicates, eight JIS X 0201/0208 additions;
 // controls U+0000..U+001F, U+007F and U+0080 have no code.
 // Index c for U+0000..U+9FFF, c - 0x5900 for U+F900..U+FFFF. Do not edit: run the script.
-#include "vevo.h"
+#include "internal.h"
 
 const uint32_t _unitbl[0xA700] = {
 	0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, // [0x0000] U+0000

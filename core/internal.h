@@ -1,0 +1,68 @@
+// internal.h: the core's own state, tables and functions, for the core's sources and for tests.
+// A front end includes vevo.h alone; whatever includes this header reaches inside the core.
+#ifndef VEVO_INTERNAL_H
+#define VEVO_INTERNAL_H
+
+#include <stdint.h>
+
+#include "glcalls.h"
+#include "vevo.h"
+
+// ---- state.cpp: fixed settings, set by start() ----
+extern int nstar;     // pairs of neighbouring tabulated tracks searched by gettrack
+extern double xscale; // pixels per unit of log Teff; negative: hotter to the left
+extern double yscale; // pixels per unit of log L
+extern int ixc;       // pixel x where log Teff would be 0
+extern int iyc;       // pixel y of log L = 0
+extern double xtmi;   // cool end of the log Teff axis (right edge of the frame)
+extern double xtma;   // hot end of the log Teff axis (left edge of the frame)
+extern double ytmi;   // faint end of the log L axis (bottom edge of the frame)
+extern double ytma;   // bright end of the log L axis (top edge of the frame)
+
+// Interpolated track (xx, yy), its spline (xx1, yy1, hh) and the spline's work arrays.
+// Entries past the current track's last point keep what a longer track left, or zero.
+extern double xx[60], yy[60];   // log Teff, log L of the track points
+extern double xx1[60], yy1[60]; // d(log Teff)/dt, d(log L)/dt at each point
+extern double hh[60];           // parameter length of segment j (point j-1 to j)
+extern double zz[60], zz1[60];  // coordinate being splined, and its derivative
+extern double aa[60], bb[60];   // weights of the spline equations at interior points
+
+// ---- data/tracks.cpp: tabulated evolutionary tracks and the main-sequence line ----
+extern const double mm[9];      // mass of each track, solar masses
+extern const int npoint[9];     // index of the last point of each track
+extern const int imaxm[9];      // last evolution step of each track
+extern const double xt[9][51];  // log Teff, [track][point]
+extern const double yt[9][51];  // log L, [track][point]
+extern const double xz[10];     // main-sequence line, log Teff
+extern const double yz[10];     // main-sequence line, log L
+
+// ---- evol.cpp: the track of the current mass and its spline ----
+void gettrack(int *k); // xx, yy for the current mass; *k the lower tabulated track
+void spline0();        // the spline of xx, yy up to point nxm into xx1, yy1, hh
+void spline(int n);    // slopes of the spline through zz[0..n] into zz1
+void fmtage(double a, double t, char out[16]); // age a as the caption prints it, t the lifetime
+
+// ---- diagram.cpp: drawing; every function needs the settled state ----
+void gline(int x1, int y1, int x2, int y2);
+void gcircle(int x, int y, int rx, int ry);
+void gcirclef(int x, int y, int rx, int ry);
+void drawtrack();
+void spect(double x);
+void drawstar(double x, double y, int i);
+void chg2(double x1, double y1, double x2, double y2, int *ix1, int *iy1, int *ix2, int *iy2);
+void hraxis();
+void hr();            // the diagram with the track; the spline must be settled
+void evolve(double t); // captions, stage and star at istep, t being lifetime()
+void stage(int i);     // the stage caption of segment i, then a flush
+
+// ---- jtext.cpp: Japanese text ----
+extern const uint32_t _unitbl[0xA700];      // Unicode -> Shift_JIS (data/unitbl.cpp)
+extern const char _bmpb64[8904][48];         // base64 glyph images (data/glyphs.cpp)
+extern const unsigned char _dec_table[128];  // base64 digit values
+int _b64decode(const char *text, unsigned len, unsigned char *out, unsigned *outlen); // out: 3 * (len / 4) + 1 bytes
+int _sjis2slot(int b);          // slot of a single byte that is not a lead byte
+int _sjis2slot(int p, int q);   // slot of a lead byte p with its trail byte q
+void utf82sjis(const char *in, char *out); // out: 512 bytes; reads in to its NUL, at most 511 bytes
+void render_jstring(int x, int y, const char *text);
+
+#endif
