@@ -144,6 +144,14 @@ double age(int s, double t, int *i, double *f)
 	return a;
 }
 
+// Main-sequence lifetime of the current mass in 10^8 years, a cubic in log M as a power of ten.
+double lifetime()
+{
+	double x = log10(mass);
+	double p = ((-0.58 * x + 1.6) * x - 3.71) * x + 2.0212;
+	return exp(p * 2.302585);
+}
+
 // The star's radius from its luminosity and temperature, R ∝ sqrt(L) / Teff²; 3.76 is the
 // sun's log Teff. 2.302585 stands for ln 10 throughout the model, so that every power of ten agrees.
 void radius(double x, double y, double *r)

@@ -1,6 +1,4 @@
-// state.cpp: viewer core: the state and its start values, the projection, the key actions and
-// the composition of a frame, shared by every front end (window, browser, image command).
-#include <math.h>
+// state.cpp: viewer core: the state, its start values and the key actions that change it.
 #include "internal.h"
 
 double mass;
@@ -25,23 +23,6 @@ void start()
 	ytma = 5.0;
 	mass = 1.0;
 	isw = 1;
-}
-
-void init()
-{
-	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-	// No glLoadIdentity: the fresh context's matrix is the identity. resize() replaces
-	// this before the first frame anyway.
-	glOrtho(0.0, picw, pich, 0.0, -1.0, 1.0);
-}
-
-// Half-pixel offsets put integer coordinates on pixel centres, one unit per pixel,
-// anchored top-left, so a larger window neither scales nor moves the drawing.
-void resize(int w, int h)
-{
-	glViewport(0, 0, w, h);
-	glLoadIdentity();
-	glOrtho(-0.5, w - 0.5, h - 0.5, -0.5, -1.0, 1.0);
 }
 
 int stylekey(unsigned char key)
@@ -76,34 +57,4 @@ int arrowkey(int key)
 		break;
 	}
 	return 0;
-}
-
-// Rounding here, not in the keys, keeps repeated additions of 0.1 from drifting. nxm must be
-// set before the spline, which runs to point nxm; the frame and the model read what this leaves.
-void settle()
-{
-	int k;
-
-	mass = (int)(100.0 * mass + 0.5) * 0.01;
-	gettrack(&k);
-	nxm = npoint[k];
-	imax = imaxm[k];
-	spline0();
-}
-
-// The diagram is drawn first, so the captions and the star lie on top of it.
-void display()
-{
-	settle();
-	double t = lifetime();
-	glClear(GL_COLOR_BUFFER_BIT);
-	hr();
-	evolve(t);
-}
-
-double lifetime()
-{
-	double x = log10(mass);
-	double p = ((-0.58 * x + 1.6) * x - 3.71) * x + 2.0212;
-	return exp(p * 2.302585);
 }

@@ -23,7 +23,7 @@ enum { picw = 800, pich = 600 };
 // The masses the keys reach, solar masses: massmin to massmax in steps of massstep.
 const double massmin = 0.8, massmax = 10.0, massstep = 0.1;
 
-// ---- state.cpp: the viewer's state, its start, projection, keys and frame ----
+// ---- state.cpp: the viewer's state, its start values and its keys ----
 extern double mass; // current stellar mass, solar masses; each frame leaves a multiple of 0.01
 extern int istep;   // evolution step, 0..imax (above imax only after 7.9 -> 8.0)
 extern int imax;    // last evolution step of the current track: 189 or 180
@@ -33,15 +33,17 @@ extern int isw;     // star symbol: 0 open circle, 1 filled disc
 enum { KEY_LEFT = 100, KEY_UP = 101, KEY_RIGHT = 102, KEY_DOWN = 103 }; // GLUT's arrow codes
 
 void start();                    // the start values of the state
-void init();                     // one-time GL set-up: clear colour and a first projection
-void resize(int w, int h);       // one unit per pixel, anchored top-left, for a w x h area
 int stylekey(unsigned char key); // '0', '1': symbol style; 1 when the frame must be drawn again
 int arrowkey(int key);           // KEY_*: step and mass within their bounds; 1 when changed
-void settle();                   // mass rounded, its track and spline, nxm and imax; no drawing
-void display();                  // one whole frame from the state: settle(), then the picture
-double lifetime();               // main-sequence lifetime of the current mass, 10^8 years
+
+// ---- frame.cpp: the projection and the frame ----
+void init();               // one-time GL set-up: clear colour and a first projection
+void resize(int w, int h); // one unit per pixel, anchored top-left, for a w x h area
+void settle();             // mass rounded, its track and spline, nxm and imax; no drawing
+void display();            // one whole frame from the state: settle(), then the picture
 
 // ---- evol.cpp: the evolution model of the settled track ----
+double lifetime(); // main-sequence lifetime of the current mass, 10^8 years
 // Age in 10^8 years at step s (0..imax) of the current mass, t being lifetime(); the star
 // then lies at fraction *f of the track's segment from point *i to point *i + 1.
 double age(int s, double t, int *i, double *f);

@@ -1,4 +1,4 @@
-// vevo.cpp: the desktop viewer: one GLUT window, its start-up and its key callbacks.
+// desktop.cpp: the desktop viewer: one GLUT window, its start-up and its key callbacks.
 //
 // What it does: shows the evolutionary track of a star of the chosen mass on the
 // Hertzsprung-Russell diagram, the star at its current place drawn with the size of its
