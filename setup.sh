@@ -22,7 +22,7 @@ test)
 	;;
 web)
 	# The site is built by emcc and by a Node.js script that embeds the module; python3 serves it.
-	pkgs="emscripten nodejs python3"
+	pkgs="$pkgs emscripten nodejs python3"
 	;;
 package)
 	pkgs="$pkgs dpkg-dev file"
