@@ -16,14 +16,15 @@ test)
 	# program: Xvfb, xdotool, Xlib. Generators: python3 and the fonts they read. Fuzzing:
 	# clang's libFuzzer. Browser: Emscripten, Chromium, Node.js. Package: dpkg-dev and file
 	# (CPack's shared-library dependencies), groff (manual pages), lintian and the validators
-	# of the desktop entry and the metainfo.
-	pkgs="$pkgs libgtest-dev libbenchmark-dev libx11-dev zlib1g-dev
+	# of the desktop entry and the metainfo. Benchmarks: Google Benchmark, valgrind (callgrind
+	# counts) and GNU time (CPU time of a whole process).
+	pkgs="$pkgs libgtest-dev libbenchmark-dev valgrind time libx11-dev zlib1g-dev
 	      xvfb xdotool python3 xfonts-shinonome xfonts-jisx0213 xfonts-efont-unicode xfonts-intl-japanese
 	      clang libclang-rt-14-dev emscripten chromium nodejs dpkg-dev file groff-base lintian desktop-file-utils appstream"
 	;;
 web)
 	# The site is built by emcc and by a Node.js script that embeds the module; python3 serves it.
-	pkgs="emscripten nodejs python3"
+	pkgs="$pkgs emscripten nodejs python3"
 	;;
 package)
 	# dpkg-shlibdeps (dpkg-dev) and file give CPack the package's Depends.

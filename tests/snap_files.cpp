@@ -5,10 +5,14 @@
 #include "snap_run.h"
 #include "internal.h"
 
+#include <gif_lib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -204,6 +208,110 @@ TEST_F(SnapLife, GifShowsEachStepsPngInTurn)
 			EXPECT_FALSE(frames[n].im == frames[n + 1].im);
 		}
 	}
+	EXPECT_EQ(step, 190);
+}
+
+// Calls fn(picture, delay) for each image of an animated GIF as a viewer shows it: each image
+// drawn over what the previous ones left, transparent pixels keeping what was there. One image
+// is decoded at a time, because the pictures of a whole life at scale 3 would not fit in
+// memory together. False if the file cannot be decoded whole, or an image lies outside the
+// screen, is interlaced or asks for a disposal other than leaving it in place.
+bool eachgif(const std::string &path, const std::function<void(const xd::image &, int)> &fn)
+{
+	int e;
+	GifFileType *g = DGifOpenFileName(path.c_str(), &e);
+	if (!g)
+		return false;
+	xd::image canvas;
+	canvas.w = g->SWidth, canvas.h = g->SHeight;
+	canvas.rgb.assign((size_t)canvas.w * canvas.h * 3, 0);
+	const GraphicsControlBlock none = {DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+	GraphicsControlBlock gcb = none;
+	std::vector<GifPixelType> line;
+	bool ok = true, end = false;
+	while (ok && !end) {
+		GifRecordType t;
+		ok = DGifGetRecordType(g, &t) == GIF_OK;
+		if (!ok || t == TERMINATE_RECORD_TYPE) {
+			end = true;
+		} else if (t == EXTENSION_RECORD_TYPE) {
+			int code;
+			GifByteType *ext;
+			ok = DGifGetExtension(g, &code, &ext) == GIF_OK;
+			if (ok && code == GRAPHICS_EXT_FUNC_CODE && ext)
+				ok = DGifExtensionToGCB(ext[0], ext + 1, &gcb) == GIF_OK;
+			while (ok && ext)
+				ok = DGifGetExtensionNext(g, &ext) == GIF_OK;
+		} else if (t == IMAGE_DESC_RECORD_TYPE) {
+			ok = DGifGetImageDesc(g) == GIF_OK;
+			const GifImageDesc &d = g->Image;
+			ColorMapObject *map = d.ColorMap ? d.ColorMap : g->SColorMap;
+			ok = ok && map && !d.Interlace && d.Left >= 0 && d.Top >= 0 && d.Width > 0 &&
+			     d.Left + d.Width <= canvas.w && d.Top + d.Height <= canvas.h &&
+			     (gcb.DisposalMode == DISPOSE_DO_NOT || gcb.DisposalMode == DISPOSAL_UNSPECIFIED);
+			line.resize(ok ? d.Width : 0);
+			for (int y = 0; ok && y < d.Height; y++) {
+				ok = DGifGetLine(g, line.data(), d.Width) == GIF_OK;
+				for (int x = 0; ok && x < d.Width; x++) {
+					int c = line[x];
+					if (c == gcb.TransparentColor)
+						continue;
+					ok = c < map->ColorCount;
+					unsigned char *p = &canvas.rgb[((size_t)(d.Top + y) * canvas.w + d.Left + x) * 3];
+					if (ok)
+						p[0] = map->Colors[c].Red, p[1] = map->Colors[c].Green, p[2] = map->Colors[c].Blue;
+				}
+			}
+			if (ok)
+				fn(canvas, gcb.DelayTime);
+			gcb = none; // a control block belongs to the image after it alone
+		}
+	}
+	DGifCloseFile(g, &e);
+	return ok;
+}
+
+// Enlarged 3 times, the animation shows each step's PNG with every pixel a 3x3 block: an image
+// placed, sized or drawn without the factor differs from the second image on.
+TEST_F(SnapLife, Scale3GifShowsEachStepsPngEnlarged)
+{
+	auto r = snap::run({"--mass", "5", "--life", "--scale", "3", "--gif", *dir / "m5x3.gif"});
+	ASSERT_EQ(r.status, 0) << r.err;
+	const int k = 3, w = 800 * k, h = 600 * k;
+	int unit = 0, step = 0, images = 0;
+	std::vector<unsigned char> want(w * 3);
+	bool ok = eachgif(*dir / "m5x3.gif", [&](const xd::image &im, int delay) {
+		if (HasFailure())
+			return;
+		SCOPED_TRACE(testing::Message() << "image " << images << " at step " << step);
+		images++;
+		ASSERT_EQ(im.w, w);
+		ASSERT_EQ(im.h, h);
+		if (!unit)
+			unit = delay;
+		ASSERT_GT(unit, 0);
+		ASSERT_EQ(delay % unit, 0);
+		for (int n = 0; n < delay / unit; n++, step++) {
+			ASSERT_LT(step, 190);
+			xd::image png = snap::readpng(*dir / ("m5/" + name("5.00", step)));
+			ASSERT_EQ(png.w, 800);
+			for (int y = 0; y < h; y++) {
+				const unsigned char *src = &png.rgb[(y / k) * 800 * 3];
+				for (int x = 0; x < w; x++)
+					std::memcpy(&want[x * 3], &src[(x / k) * 3], 3);
+				const unsigned char *got = &im.rgb[(size_t)y * w * 3];
+				if (std::memcmp(got, want.data(), want.size())) {
+					int x = 0;
+					while (std::memcmp(&got[x * 3], &want[x * 3], 3) == 0)
+						x++;
+					FAIL() << "step " << step << ": pixel (" << x << "," << y << ") differs from pixel ("
+					       << x / k << "," << y / k << ") of the step's PNG";
+				}
+			}
+		}
+	});
+	EXPECT_TRUE(ok) << "the GIF cannot be decoded";
+	EXPECT_GT(images, 1);
 	EXPECT_EQ(step, 190);
 }
 
