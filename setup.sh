@@ -13,12 +13,12 @@ case "$what" in
 test)
 	# Call level: GoogleTest. Real GL level: Mesa through EGL without a window. Whole
 	# program: Xvfb, xdotool, Xlib. Generators: python3 and the fonts they read. Fuzzing:
-	# clang's libFuzzer. Browser: Emscripten, Chromium, Node.js. Package: dpkg-dev and file
-	# (CPack's shared-library dependencies), groff (manual pages) and the validators of the
-	# desktop entry and the metainfo.
+	# clang's libFuzzer. Browser: Emscripten, Chromium, Firefox ESR, Node.js. Package:
+	# dpkg-dev and file (CPack's shared-library dependencies), groff (manual pages) and the
+	# validators of the desktop entry and the metainfo.
 	pkgs="$pkgs libgtest-dev libbenchmark-dev libx11-dev zlib1g-dev
 	      xvfb xdotool python3 xfonts-shinonome xfonts-jisx0213 xfonts-efont-unicode xfonts-intl-japanese
-	      clang libclang-rt-14-dev emscripten chromium nodejs dpkg-dev file groff-base desktop-file-utils appstream"
+	      clang libclang-rt-14-dev emscripten chromium firefox-esr nodejs dpkg-dev file groff-base desktop-file-utils appstream"
 	;;
 web)
 	# The site is built by emcc and by a Node.js script that embeds the module; python3 serves it.
