@@ -132,10 +132,9 @@ void glFlush(void) {}
 
 // ---- the page's calls ----
 
-// The page's settings are kept here so that they hold whenever the page sets them, before or
-// after vevo_start(), whose start() puts the core's language back to Japanese.
-
-// The desktop's start-up: the start values, the GL set-up and the window's first reshape.
+// The desktop's start-up: the start values, the GL set-up and the window's first reshape. The
+// page's language is kept across it (start() puts the core's back to Japanese), so the page may
+// choose it before or after.
 void vevo_start(void)
 {
 	start();
