@@ -2,6 +2,7 @@
 // as a GIF and as a table, each checked against the single frames of the same steps.
 #include <gtest/gtest.h>
 
+#include "expect.h"
 #include "snap_run.h"
 #include "internal.h"
 
@@ -325,32 +326,51 @@ TEST_F(SnapLife, TableHasAHeaderAndOneRowPerStep)
 	ASSERT_EQ(rows.size(), 190u);
 	auto rows8 = table(*dir / "m8.csv");
 	ASSERT_EQ(rows8.size(), 181u);
-	EXPECT_EQ(rows8.back().english, "Supernova explosion");
-	EXPECT_EQ(rows.back().english, "To a white dwarf");
+	EXPECT_EQ(rows8.back().english, expect::sn.en);
+	EXPECT_EQ(rows.back().english, expect::wd.en);
 	for (size_t i = 0; i < rows.size(); i++)
 		EXPECT_EQ(rows[i].step, (int)i);
 }
 
-// The README's caption table: every caption has its English, in order of a star's life.
+// The README's caption table, read as it stands: its Japanese captions with their English, as
+// "| caption | English |" rows.
+std::map<std::string, std::string> readme()
+{
+	std::map<std::string, std::string> m;
+	for (const std::string &l : lines(VEVO_README)) {
+		if (l.size() < 2 || l[0] != '|')
+			continue;
+		std::vector<std::string> cells;
+		size_t at = 1;
+		for (size_t bar; (bar = l.find('|', at)) != std::string::npos; at = bar + 1) {
+			std::string c = l.substr(at, bar - at);
+			c.erase(0, c.find_first_not_of(' '));
+			c.erase(c.find_last_not_of(' ') + 1);
+			cells.push_back(c);
+		}
+		if (cells.size() == 2)
+			m[cells[0]] = cells[1];
+	}
+	return m;
+}
+
+// Every caption of the table has its English as the README's caption table gives it, which
+// holds every stage caption.
 TEST_F(SnapLife, TableNumbersHoldTogether)
 {
 	ASSERT_EQ(life8().status, 0) << life8().err;
-	const std::map<std::string, std::string> english = {
-		{"水素燃焼 (H→He) [主系列星]", "Hydrogen burning (H→He) [main-sequence star]"},
-		{"ヘリウムコア収縮 [準巨星]", "Helium core contraction [subgiant]"},
-		{"ヘリウムコア収縮 [赤色巨星]", "Helium core contraction [red giant]"},
-		{"ヘリウム燃焼 (He→C,O) [クランプ星/ブルーループ星]", "Helium burning (He→C,O) [clump star / blue-loop star]"},
-		{"炭素酸素コア収縮 [漸近巨星]", "Carbon-oxygen core contraction [asymptotic giant]"},
-		{"惑星状星雲を経て白色矮星へ", "Through a planetary nebula to a white dwarf"},
-		{"白色矮星へ", "To a white dwarf"},
-		{"超新星爆発", "Supernova explosion"},
-	};
+	const std::map<std::string, std::string> english = readme();
+	for (const expect::text &t : expect::stages) {
+		auto e = english.find(t.ja);
+		ASSERT_NE(e, english.end()) << "README lacks " << t.ja;
+		EXPECT_EQ(e->second, t.en);
+	}
 	for (auto file : {"m5.csv", "m8.csv"}) {
 		SCOPED_TRACE(file);
 		auto rows = table(*dir / file);
 		ASSERT_FALSE(rows.empty());
 		EXPECT_EQ(rows[0].age, 0.0);
-		EXPECT_EQ(rows[0].stage, "水素燃焼 (H→He) [主系列星]");
+		EXPECT_EQ(rows[0].stage, expect::ms.ja);
 		for (size_t i = 0; i < rows.size(); i++) {
 			const row &r = rows[i];
 			SCOPED_TRACE(r.step);
@@ -418,6 +438,28 @@ TEST_F(SnapLife, StarStandsWhereTheTableSaysOnEachPng)
 		ASSERT_GT(n, 0);
 		EXPECT_NEAR(sx / n, cx, 1.5);
 		EXPECT_NEAR(sy / n, cy, 1.5);
+	}
+}
+
+// The file is the core's header and rows, the ones the page's table has too.
+TEST_F(SnapLife, TableIsTheCoresRows)
+{
+	ASSERT_EQ(life8().status, 0) << life8().err;
+	for (auto [file, m] : {std::pair{"m5.csv", 5.0}, std::pair{"m8.csv", 8.0}}) {
+		SCOPED_TRACE(file);
+		start();
+		mass = m;
+		settle();
+		std::string want = csvhead;
+		for (int s = 0; s <= imax; s++) {
+			char row[rowmax];
+			csvrow(s, row);
+			want += row;
+		}
+		std::ifstream in(*dir / file, std::ios::binary);
+		std::stringstream got;
+		got << in.rdbuf();
+		EXPECT_EQ(got.str(), want);
 	}
 }
 

@@ -1,16 +1,14 @@
 // x_program.cpp: whole program: the built viewer in a virtual X server, keys from xdotool.
 #include <gtest/gtest.h>
 
+#include "expect.h"
 #include "gldouble.h"
 #include "vevo.h"
 #include "xdisplay.h"
 
 namespace {
 
-const char help[] = "[0/1]         open/filled circle\n"
-		    "[Up/Down]     change the mass\n"
-		    "[Left/Right]  evolve\n"
-		    "[ESC]  close the window\n";
+const char *const help = expect::help;
 
 class Program : public ::testing::Test {
 protected:

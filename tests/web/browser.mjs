@@ -121,10 +121,10 @@ class Session {
 
 // English stage words of the README's caption table.
 const stage = {
-  ms: 'Hydrogen burning (H→He) [main-sequence star]',
+  ms: 'Hydrogen burning (H->He) [main-sequence star]',
   sub: 'Helium core contraction [subgiant]',
   rg: 'Helium core contraction [red giant]',
-  he: 'Helium burning (He→C,O) [clump star / blue-loop star]',
+  he: 'Helium burning (He->C,O) [clump star / blue-loop star]',
   agb: 'Carbon-oxygen core contraction [asymptotic giant]',
   pn: 'Through a planetary nebula to a white dwarf',
   wd: 'To a white dwarf',
