@@ -360,8 +360,8 @@ static int run(int argc, char **argv)
 	if (tty)
 		fputc('\n', stderr);
 	// The frames' names on disk, all at once: a sync of their directory per frame costs
-	// nearly as much again as the frames' own syncs, and a run that fails half-way has no
-	// use for frames that are certain to be on disk.
+	// about as much again as the frames' own syncs. Each frame's data is synced before its
+	// rename, so even a run cut short by a power failure leaves only whole frames.
 	if (opt.out)
 		outsyncdir(opt.out);
 	if (opt.gif)

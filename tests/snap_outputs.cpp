@@ -248,10 +248,14 @@ TEST(SnapOutputs, EachKindOfTargetIsWrittenAsItIs)
 			 EXPECT_TRUE(S_ISFIFO(lstatof(d / "fifo").st_mode));
 			 EXPECT_EQ(pngwidth(d / "got.png"), 800);
 		 }},
-		{"-o - writes the PNG into a pipe", nullptr, {"-o", "-", "--scale", "2"}, 0, nullptr,
+		{"-o - writes the PNG into a pipe, byte for byte the file", nullptr, {"-o", "-", "--scale", "2"}, 0, nullptr,
 		 [](auto &d, auto &r) {
 			 EXPECT_EQ(pngwidthof(r.out, d), 1600);
 			 EXPECT_EQ(d.list(), std::vector<std::string>{});
+			 auto f = snap::run({"-o", d / "f.png", "--scale", "2"});
+			 ASSERT_EQ(f.status, 0) << f.err;
+			 EXPECT_EQ(r.out, slurp(d / "f.png"));
+			 unlink((d / "f.png").c_str());
 		 },
 		 nullptr, true},
 		{"--csv - writes the table into a pipe, the same as into a file", nullptr,
@@ -459,7 +463,9 @@ TEST(SnapOutputs, SignalsAndLimitsMidLifeLeaveOnlyWholeFiles)
 		{"SIGTERM", SIGTERM, -1, 0, 128 + SIGTERM, nullptr},
 		{"SIGHUP", SIGHUP, -1, 0, 128 + SIGHUP, nullptr},
 		{"SIGINT", SIGINT, -1, 0, 128 + SIGINT, nullptr},
+#if !defined(__SANITIZE_ADDRESS__) // AddressSanitizer reports a SEGV itself
 		{"SIGSEGV sent from outside", SIGSEGV, -1, 0, 128 + SIGSEGV, nullptr},
+#endif
 		{"SIGHUP ignored from the start, as by nohup", SIGHUP, -1, 0, 0, nullptr,
 		 {"--life", "-o", "D/f", "--gif", "D/f.gif"}, [] { signal(SIGHUP, SIG_IGN); }},
 		// The GIF grows past 40 KB some steps into the life, the PNGs stay below.
@@ -537,7 +543,7 @@ TEST(SnapOutputs, ReaderLeavingThePipeEndsTheRunCleanly)
 		EXPECT_EQ(pngwidth(d / ("f/" + n)), 1600) << n;
 }
 
-long vmsize(pid_t pid)
+[[maybe_unused]] long vmsize(pid_t pid)
 {
 	std::ifstream f("/proc/" + std::to_string(pid) + "/status");
 	for (std::string l; std::getline(f, l);)
@@ -546,7 +552,7 @@ long vmsize(pid_t pid)
 	return -1;
 }
 
-bool pngends(const std::string &path)
+[[maybe_unused]] bool pngends(const std::string &path)
 {
 	std::string b = slurp(path);
 	return b.size() > 12 && b.compare(b.size() - 12, 12, std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12)) == 0;
