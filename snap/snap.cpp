@@ -4,32 +4,33 @@
 // symbol style given), draws the frame with the viewer's own display() into an off-screen Mesa
 // context, reads the pixels back and writes them. No display is needed.
 //
-// Files are written under a temporary name in their own directory and renamed when complete, so
-// a failed or interrupted run never leaves a half-written file. Exit status: 0 done, 1 a file
-// could not be written (or no GL), 2 bad options.
+// Outputs go through output.h: files are written whole or not at all, "-" is standard output.
+// Exit status: 0 done, 1 an output could not be written (or no GL, or out of memory), 2 bad
+// options.
 #include <errno.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "offscreen.h"
+#include "output.h"
 #include "snapfile.h"
 #include "vevo.h"
 
 // 8000x6000 is more than any projector or poster print needs; the bound keeps a mistyped
 // factor from starting a run of minutes and gigabytes.
 static const int maxscale = 10;
-static const char *out, *gifpath, *csvpath;
 
 // ---- options ----
 
-static void usage(FILE *f)
+static void usage()
 {
 	fputs("usage: vevo-snap [--mass M] [--step S] [--style open|filled] [--scale N] -o FILE.png\n"
 	      "       vevo-snap [--mass M] [--style open|filled] [--scale N] --life [-o DIR] [--gif FILE.gif] [--csv FILE.csv]\n"
@@ -44,137 +45,168 @@ static void usage(FILE *f)
 	      "  --lang LANG     captions in the picture: ja Japanese (default) or en English\n"
 	      "  --colors MAP    normal: the viewer's own colours (default); contrast: lighter lines,\n"
 	      "                  labels and track for bright rooms and projectors\n"
-	      "  -o FILE         one frame as PNG; with --life, a directory for one PNG per step,\n"
+	      "  -o, --output FILE\n"
+	      "                  one frame as PNG; with --life, a directory for one PNG per step,\n"
 	      "                  named vevo-mM-sSSS.png (created if missing)\n"
 	      "  --life          every step of the star's life, from 0 to the last step\n"
 	      "  --gif FILE      with --life: the whole life as one animated GIF\n"
 	      "  --csv FILE      with --life: one row per step: step, age (10^8 years), log Teff, Teff (K),\n"
 	      "                  log L, L (solar), radius (solar), stage caption and its English; UTF-8\n"
-	      "  --help          this text\n"
-	      "  --version       the version\n",
-	      f);
+	      "  -h, --help      this text\n"
+	      "  --version       the version\n"
+	      "  --              the end of the options\n"
+	      "\n"
+	      "Numbers are plain decimals, such as 2, 2.5 or 0.85. A FILE of - is standard output, for a\n"
+	      "pipe; only one output may be -. A file is replaced whole and keeps its permissions; a FIFO\n"
+	      "or device is written in place.\n",
+	      stdout);
 }
 
 static void bad(const char *fmt, ...)
 {
 	va_list ap;
-	fputs("vevo-snap: ", stderr);
 	va_start(ap, fmt);
-	vfprintf(stderr, fmt, ap);
+	vsay(fmt, ap);
 	va_end(ap);
-	fputc('\n', stderr);
 	exit(2);
 }
 
 static const char *massrange = "a mass from 0.8 to 10.0 (solar masses)";
 static const char *steprange = "a whole step from 0 to the track's last step (189 below 8 solar masses, 180 from 8)";
+static const char *scalerange = "a whole factor from 1 to 10";
+static const char *outfile = "a file name, or - for standard output (with --life, a directory)";
+static const char *lifefile = "a file name, or - for standard output";
 
-static bool number(const char *s, double *v)
-{
-	char *end;
-	errno = 0;
-	*v = strtod(s, &end);
-	return *s && !*end && errno == 0;
-}
+static struct {
+	const char *mass, *step, *style, *scale, *lang, *colors, *out, *gif, *csv;
+	bool life, help, version;
+} opt;
 
-static bool whole(const char *s, long *v)
-{
-	char *end;
-	errno = 0;
-	*v = strtol(s, &end, 10);
-	return *s && !*end && errno == 0;
-}
-
-struct opts {
-	const char *mass, *step, *style, *scale, *lang, *colors;
-	bool life;
+// One row per option. A valued option keeps its text in value (checked once all are read),
+// a flag sets flag; what says what the value may be, for messages.
+static const struct option {
+	const char *name;
+	const char **value;
+	bool *flag;
+	const char *what;
+} options[] = {
+	{"--mass", &opt.mass, nullptr, massrange},
+	{"--step", &opt.step, nullptr, steprange},
+	{"--style", &opt.style, nullptr, "open or filled"},
+	{"--scale", &opt.scale, nullptr, scalerange},
+	{"--lang", &opt.lang, nullptr, "ja or en"},
+	{"--colors", &opt.colors, nullptr, "normal or contrast"},
+	{"-o", &opt.out, nullptr, outfile},
+	{"--output", &opt.out, nullptr, outfile},
+	{"--gif", &opt.gif, nullptr, lifefile},
+	{"--csv", &opt.csv, nullptr, lifefile},
+	{"--life", nullptr, &opt.life, nullptr},
+	{"--help", nullptr, &opt.help, nullptr},
+	{"-h", nullptr, &opt.help, nullptr},
+	{"--version", nullptr, &opt.version, nullptr},
 };
 
 // Every option may be given once; a repeated one is refused rather than silently overriding.
-static void parse(int argc, char **argv, opts &o)
+// --help and --version end the reading: what follows them does not matter.
+static void parse(int argc, char **argv)
 {
-	o = {};
+	bool ended = false;
 	for (int a = 1; a < argc; a++) {
-		std::string arg = argv[a];
-		const char *val = nullptr;
-		size_t eq = arg.find('=');
-		if (arg.compare(0, 2, "--") == 0 && eq != std::string::npos) {
-			val = argv[a] + eq + 1;
-			arg.resize(eq);
-		}
-		struct {
-			const char *name;
-			const char **slot;
-			const char *range;
-		} valued[] = {
-			{"--mass", &o.mass, massrange},
-			{"--step", &o.step, steprange},
-			{"--style", &o.style, "open or filled"},
-			{"--scale", &o.scale, "a whole factor from 1 to 10"},
-			{"--lang", &o.lang, "ja or en"},
-			{"--colors", &o.colors, "normal or contrast"},
-			{"-o", &out, "a file name (with --life, a directory)"},
-			{"--output", &out, "a file name (with --life, a directory)"},
-			{"--gif", &gifpath, "a file name"},
-			{"--csv", &csvpath, "a file name"},
-		};
-		bool known = false;
-		for (auto &v : valued) {
-			if (arg != v.name)
-				continue;
-			known = true;
-			if (!val) {
-				if (a + 1 >= argc)
-					bad("%s needs a value: %s", v.name, v.range);
-				val = argv[++a];
-			}
-			if (*v.slot)
-				bad("%s given twice", v.name);
-			*v.slot = val;
-		}
-		if (known)
+		const char *arg = argv[a];
+		if (!ended && strcmp(arg, "--") == 0) {
+			ended = true;
 			continue;
-		if (val)
-			bad("%s takes no value", arg.c_str());
-		if (arg == "--life") {
-			if (o.life)
-				bad("--life given twice");
-			o.life = true;
-		} else if (arg == "--help" || arg == "-h") {
-			usage(stdout);
-			exit(0);
-		} else if (arg == "--version") {
-			printf("vevo-snap %s\n", VEVO_VERSION);
-			exit(0);
-		} else if (arg[0] == '-') {
-			bad("unknown option '%s' (see vevo-snap --help)", arg.c_str());
-		} else {
-			bad("unexpected argument '%s' (see vevo-snap --help)", arg.c_str());
 		}
+		if (ended || arg[0] != '-' || !arg[1])
+			bad("unexpected argument '%s' (see vevo-snap --help)", arg);
+		std::string name = arg;
+		const char *val = nullptr;
+		size_t eq = name.find('=');
+		if (name.compare(0, 2, "--") == 0 && eq != std::string::npos) {
+			val = arg + eq + 1;
+			name.resize(eq);
+		}
+		const option *o = nullptr;
+		for (auto &r : options)
+			if (name == r.name)
+				o = &r;
+		if (!o)
+			bad("unknown option '%s' (see vevo-snap --help)", name.c_str());
+		if (o->flag) {
+			if (val)
+				bad("%s takes no value", name.c_str());
+			if (*o->flag)
+				bad("%s given twice", name.c_str());
+			*o->flag = true;
+			if (opt.help || opt.version)
+				return;
+			continue;
+		}
+		if (!val) {
+			if (a + 1 >= argc)
+				bad("%s needs a value: %s", name.c_str(), o->what);
+			val = argv[++a];
+		}
+		if (*o->value)
+			bad("%s given twice", name.c_str());
+		*o->value = val;
 	}
+}
+
+// Plain decimals only: digits with at most one point ("1", "1.0", "0.85", ".5"). strtod alone
+// would also take signs, leading spaces, exponents, hex, inf and nan.
+static bool decimal(const char *s, double *v)
+{
+	size_t digits = strspn(s, "0123456789");
+	const char *p = s + digits;
+	if (*p == '.') {
+		size_t more = strspn(p + 1, "0123456789");
+		digits += more;
+		p += 1 + more;
+	}
+	if (*p || digits == 0)
+		return false;
+	*v = strtod(s, nullptr);
+	return true;
+}
+
+// Digits only; one too large for a long becomes LONG_MAX, which every range refuses.
+static bool whole(const char *s, long *v)
+{
+	if (!*s || s[strspn(s, "0123456789")])
+		return false;
+	*v = strtol(s, nullptr, 10);
+	return true;
+}
+
+// The help and the version say so when they could not be written (a full disk, a closed
+// standard output), as any other output does.
+static int say(const char *text)
+{
+	if (text)
+		fputs(text, stdout);
+	else
+		usage();
+	errno = 0;
+	if (fflush(stdout) != 0 || ferror(stdout) || fclose(stdout) != 0)
+		ioerror("-", errno ? errno : EIO);
+	return 0;
 }
 
 // ---- CSV ----
 
-// Needs the settled track of the current mass (settle()). The core writes the header and the rows,
-// the same as the page's table.
-static void writecsv()
+// Needs the settled track of the current mass (settle()). The core writes the header and the
+// rows, the same as the page's table.
+static void writecsv(const char *path)
 {
-	FILE *f = opentmpfile(tpng, csvpath);
+	FILE *f = outopen(ocsv, path);
 	char row[rowmax];
 	fputs(csvhead, f);
 	for (int s = 0; s <= imax; s++) {
 		csvrow(s, row);
 		fputs(row, f);
 	}
-	int err = 0;
-	if (fflush(f) != 0 || ferror(f))
-		err = errno ? errno : EIO;
-	if (fclose(f) != 0 && !err)
-		err = errno;
-	if (err)
-		ioerror(csvpath, err);
-	committmp(tpng, csvpath);
+	outclose(ocsv);
 }
 
 // ---- main ----
@@ -192,122 +224,178 @@ static std::vector<unsigned char> frame()
 	return rgb;
 }
 
-int main(int argc, char **argv)
+// The outputs named on the command line, checked against each other before anything is done.
+static void checkoutputs()
 {
-	opts o;
-	parse(argc, argv, o);
+	if (opt.life && opt.step)
+		bad("--step picks one frame, --life writes every step: give one of them");
+	if (!opt.life && (opt.gif || opt.csv))
+		bad("%s writes a whole life: add --life", opt.gif ? "--gif" : "--csv");
+	if (!opt.out && !opt.gif && !opt.csv)
+		bad("nothing to write: give -o FILE, or --life with -o DIR, --gif FILE or --csv FILE");
+	struct {
+		const char *name, *path, *what;
+	} outs[] = {{"-o", opt.out, outfile}, {"--gif", opt.gif, lifefile}, {"--csv", opt.csv, lifefile}};
+	for (int a = 0; a < 3; a++) {
+		const char *p = outs[a].path;
+		if (p && !*p)
+			bad("%s needs a value: %s", outs[a].name, outs[a].what);
+		// One would replace the other, or a directory stand where a file must go.
+		for (int b = a + 1; b < 3; b++)
+			if (p && outs[b].path && strcmp(p, outs[b].path) == 0)
+				bad(strcmp(p, "-") == 0 ? "%s and %s both name standard output (-); only one output may be -"
+							: "%s and %s name the same file",
+				    outs[a].name, outs[b].name);
+	}
+	if (opt.life && opt.out && strcmp(opt.out, "-") == 0)
+		bad("-o -: with --life, -o names a directory for the PNGs; give --gif - or --csv - for standard output");
+	// An image on a terminal is a screenful of garbage that can leave the terminal confused.
+	for (int a = 0; a < 2; a++)
+		if (outs[a].path && strcmp(outs[a].path, "-") == 0 && isatty(1))
+			bad("%s -: standard output is a terminal, which cannot show a %s; redirect it to a file or a pipe",
+			    outs[a].name, a ? "GIF" : "PNG");
+}
+
+static int run(int argc, char **argv)
+{
+	parse(argc, argv);
+	if (opt.help)
+		return say(nullptr);
+	if (opt.version)
+		return say("vevo-snap " VEVO_VERSION "\n");
 
 	// The state starts where the viewer starts; the options then change it.
 	start();
 	istep = 0;
-	if (o.mass) {
+	if (opt.mass) {
 		double m;
-		if (!number(o.mass, &m) || !(m >= 0.8 && m <= 10.0))
-			bad("--mass '%s': %s", o.mass, massrange);
+		if (!decimal(opt.mass, &m))
+			bad("--mass '%s': not a plain decimal number such as 2.5; %s", opt.mass, massrange);
+		if (!(m >= 0.8 && m <= 10.0))
+			bad("--mass '%s': %s", opt.mass, massrange);
 		mass = m;
 	}
 	long step = 0;
 	// The upper end waits for the track's last step, known after the first frame.
-	if (o.step && (!whole(o.step, &step) || step < 0))
-		bad("--step '%s': %s", o.step, steprange);
-	if (o.style) {
-		if (strcmp(o.style, "open") == 0)
+	if (opt.step && !whole(opt.step, &step))
+		bad("--step '%s': not a plain whole number such as 42; %s", opt.step, steprange);
+	if (opt.style) {
+		if (strcmp(opt.style, "open") == 0)
 			isw = 0;
-		else if (strcmp(o.style, "filled") == 0)
+		else if (strcmp(opt.style, "filled") == 0)
 			isw = 1;
 		else
-			bad("--style '%s': open or filled", o.style);
+			bad("--style '%s': open or filled", opt.style);
 	}
-	if (o.scale) {
-		long n;
-		if (!whole(o.scale, &n) || n < 1 || n > maxscale)
-			bad("--scale '%s': a whole factor from 1 to %d", o.scale, maxscale);
-		scale = (int)n;
-	}
-	if (o.lang) {
-		if (strcmp(o.lang, "ja") == 0)
+	if (opt.lang) {
+		if (strcmp(opt.lang, "ja") == 0)
 			lang = 0;
-		else if (strcmp(o.lang, "en") == 0)
+		else if (strcmp(opt.lang, "en") == 0)
 			lang = 1;
 		else
-			bad("--lang '%s': ja or en", o.lang);
+			bad("--lang '%s': ja or en", opt.lang);
 	}
-	if (o.colors) {
-		if (strcmp(o.colors, "normal") == 0)
+	if (opt.colors) {
+		if (strcmp(opt.colors, "normal") == 0)
 			contrast = false;
-		else if (strcmp(o.colors, "contrast") == 0)
+		else if (strcmp(opt.colors, "contrast") == 0)
 			contrast = true;
 		else
-			bad("--colors '%s': normal or contrast", o.colors);
+			bad("--colors '%s': normal or contrast", opt.colors);
 	}
-	if (o.life && o.step)
-		bad("--step picks one frame, --life writes every step: give one of them");
-	if (!o.life && (gifpath || csvpath))
-		bad("%s writes a whole life: add --life", gifpath ? "--gif" : "--csv");
-	if (!out && !gifpath && !csvpath)
-		bad("nothing to write: give -o FILE, or --life with -o DIR, --gif FILE or --csv FILE");
-	struct {
-		const char *name, *path;
-	} outs[] = {{"-o", out}, {"--gif", gifpath}, {"--csv", csvpath}};
-	for (int a = 0; a < 3; a++) {
-		if (outs[a].path && !*outs[a].path)
-			bad("%s needs a value: %s", outs[a].name, a ? "a file name" : "a file name (with --life, a directory)");
-		// One would replace the other, or a directory stand where a file must go.
-		for (int b = a + 1; b < 3; b++)
-			if (outs[a].path && outs[b].path && strcmp(outs[a].path, outs[b].path) == 0)
-				bad("%s and %s name the same file", outs[a].name, outs[b].name);
+	if (opt.scale) {
+		long n;
+		if (!whole(opt.scale, &n))
+			bad("--scale '%s': not a plain whole number such as 3; %s", opt.scale, scalerange);
+		if (n < 1 || n > maxscale)
+			bad("--scale '%s': %s", opt.scale, scalerange);
+		scale = (int)n;
 	}
+	checkoutputs();
 
 	// The state settles as the viewer's first frame settles it: the mass rounded, and the
 	// track's last step known, against which the step is checked before any GL is needed.
 	settle();
 	if (step > imax)
-		bad("--step '%s': a step from 0 to %d, the last step of the track of %.2f solar masses", o.step, imax,
+		bad("--step '%s': a step from 0 to %d, the last step of the track of %.2f solar masses", opt.step, imax,
 		    mass);
 	istep = (int)step;
-	catchsignals();
 
 	// The table comes from the model alone and needs no GL.
-	if (o.life && out && mkdir(out, 0777) != 0 && errno != EEXIST)
-		ioerror(out, errno);
-	if (csvpath)
-		writecsv();
-	if (o.life && !out && !gifpath)
+	if (opt.life && opt.out)
+		outdir(opt.out);
+	if (opt.csv)
+		writecsv(opt.csv);
+	if (opt.life && !opt.out && !opt.gif)
 		return 0;
 
+	// The driver's own warnings would come before our one line; EGL_LOG_LEVEL set by the
+	// user still has its say.
+	setenv("EGL_LOG_LEVEL", "fatal", 0);
 	std::string why;
-	if (!egl::open(why)) {
-		fprintf(stderr, "vevo-snap: no off-screen OpenGL context: %s\n", why.c_str());
-		return 1;
-	}
+	if (!egl::open(why))
+		failed("no off-screen OpenGL context: %s", why.c_str());
 	// The window's set-up and first reshape.
 	init();
 	resize(picw, pich);
-	if (!o.life) {
-		writepng(out, frame().data());
+	if (!opt.life) {
+		writepng(opt.out, frame().data());
 		return 0;
 	}
 
-	if (gifpath)
-		gifopen(gifpath);
+	if (opt.gif)
+		gifopen(opt.gif);
 	bool tty = isatty(2);
 	for (int s = 0; s <= imax; s++) {
 		if (tty)
 			fprintf(stderr, "\rstep %d of %d", s, imax);
 		istep = s;
 		std::vector<unsigned char> rgb = frame();
-		if (out) {
+		if (opt.out) {
 			char name[64];
 			snprintf(name, sizeof name, "/vevo-m%.2f-s%03d.png", mass, s);
-			writepng((out + std::string(name)).c_str(), rgb.data());
+			writepng((opt.out + std::string(name)).c_str(), rgb.data(), false);
 		}
-		if (gifpath)
+		if (opt.gif)
 			gifframe(rgb.data());
 	}
 	if (tty)
 		fputc('\n', stderr);
-	if (gifpath)
+	// The frames' names on disk, all at once: a sync of their directory per frame costs
+	// about as much again as the frames' own syncs. Each frame's data is synced before its
+	// rename, so even a run cut short by a power failure leaves only whole frames.
+	if (opt.out)
+		outsyncdir(opt.out);
+	if (opt.gif)
 		gifclose();
 	return 0;
 }
 
+// Out of memory is one line and status 1 wherever it happens, also when the allocation that
+// failed was made by a library that cannot pass the exception on (then it ends here).
+static std::terminate_handler plainterminate;
+
+[[noreturn]] static void onterminate()
+{
+	if (std::exception_ptr e = std::current_exception()) {
+		try {
+			std::rethrow_exception(e);
+		} catch (const std::bad_alloc &) {
+			nomemory();
+		} catch (...) {
+		}
+	}
+	plainterminate();
+	abort();
+}
+
+int main(int argc, char **argv)
+{
+	outstart();
+	plainterminate = std::set_terminate(onterminate);
+	try {
+		return run(argc, argv);
+	} catch (const std::bad_alloc &) {
+		nomemory();
+	}
+}

@@ -1,113 +1,75 @@
-// snapfile.cpp: vevo-snap's files: written under a temporary name and renamed, PNG and animated GIF.
+// snapfile.cpp: vevo-snap's images: a frame as PNG, a whole life as one animated GIF.
 #include <errno.h>
-#include <fcntl.h>
 #include <gif_lib.h>
 #include <png.h>
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <string>
 #include <vector>
 
+#include "output.h"
 #include "snapfile.h"
 
 int scale = 1;
 static const int gifdelay = 10; // hundredths of a second per step in the animation
 
-// The temporaries being written, for the signal handler: the GIF stays open while the
-// PNGs of the same steps come and go, so each has a slot of its own.
-static char tmpname[2][4096];
-static volatile sig_atomic_t tmpset[2];
-
-static void onsignal(int sig)
-{
-	for (int t = 0; t < 2; t++)
-		if (tmpset[t])
-			unlink(tmpname[t]);
-	signal(sig, SIG_DFL);
-	raise(sig);
-}
-
-static void droptmp()
-{
-	for (int t = 0; t < 2; t++)
-		if (tmpset[t]) {
-			unlink(tmpname[t]);
-			tmpset[t] = 0;
-		}
-}
-
-// Any failure ends the run, and no temporary outlives it.
-void ioerror(const char *path, int err)
-{
-	droptmp();
-	fprintf(stderr, "vevo-snap: cannot write %s: %s\n", path, strerror(err));
-	exit(1);
-}
-
-// Opens a temporary beside path, with the permissions a plain new file would get.
-int opentmp(int slot, const char *path)
-{
-	std::string p = path;
-	size_t slash = p.rfind('/');
-	std::string dir = slash == std::string::npos ? "" : p.substr(0, slash + 1);
-	std::string base = slash == std::string::npos ? p : p.substr(slash + 1);
-	std::string t = dir + "." + base + ".XXXXXX";
-	if (t.size() >= sizeof tmpname[slot])
-		ioerror(path, ENAMETOOLONG);
-	// Signals wait until the name is recorded, so the handler can always remove it.
-	sigset_t block, old;
-	sigemptyset(&block);
-	sigaddset(&block, SIGINT);
-	sigaddset(&block, SIGTERM);
-	sigaddset(&block, SIGHUP);
-	sigprocmask(SIG_BLOCK, &block, &old);
-	memcpy(tmpname[slot], t.c_str(), t.size() + 1);
-	int fd = mkstemp(tmpname[slot]);
-	int err = errno;
-	tmpset[slot] = fd >= 0;
-	sigprocmask(SIG_SETMASK, &old, nullptr);
-	if (fd < 0)
-		ioerror(path, err);
-	mode_t mask = umask(0);
-	umask(mask);
-	fchmod(fd, 0666 & ~mask);
-	return fd;
-}
-
-void committmp(int slot, const char *path)
-{
-	if (rename(tmpname[slot], path) != 0)
-		ioerror(path, errno);
-	tmpset[slot] = 0;
-}
-
 // ---- PNG ----
 
+// libpng reports through these instead of printing lines of its own: a failed write keeps
+// the system's reason, a failed allocation is out of memory, anything else keeps libpng's words.
+static int pngerrno;
+static bool pngnomem;
+static char pngwhy[160];
+
+static void pngfail(png_structp png, png_const_charp msg)
+{
+	snprintf(pngwhy, sizeof pngwhy, "%s", msg);
+	png_longjmp(png, 1);
+}
+
+static void pngwarn(png_structp, png_const_charp) {}
+
+static png_voidp pngalloc(png_structp, png_alloc_size_t n)
+{
+	png_voidp p = malloc(n);
+	if (!p)
+		pngnomem = true;
+	return p;
+}
+
+static void pngfree(png_structp, png_voidp p) { free(p); }
+
+static void pngwrite(png_structp png, png_bytep data, size_t n)
+{
+	errno = 0;
+	if (fwrite(data, 1, n, (FILE *)png_get_io_ptr(png)) != n) {
+		pngerrno = errno ? errno : EIO;
+		png_error(png, "write failed");
+	}
+}
+
+static void pngflush(png_structp) {}
+
 // Rows of src (bpp bytes a pixel: 1 with a palette of npal colours, 3 for RGB), each pixel
-// enlarged to a scale x scale block. false with errno on failure.
+// enlarged to a scale x scale block. false on failure, with the reason in the pngerr* above.
 static bool pngrows(FILE *f, const unsigned char *src, int bpp, const png_color *pal, int npal)
 {
-	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-	png_infop info = png ? png_create_info_struct(png) : nullptr;
 	std::vector<unsigned char> row(W * scale * bpp);
+	pngerrno = 0, pngnomem = false, pngwhy[0] = 0;
+	png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngfail, pngwarn, nullptr, pngalloc,
+						    pngfree);
+	png_infop info = png ? png_create_info_struct(png) : nullptr;
 	if (!info) {
 		png_destroy_write_struct(&png, nullptr);
-		errno = ENOMEM;
+		pngnomem = true;
 		return false;
 	}
-	errno = 0;
 	if (setjmp(png_jmpbuf(png))) {
-		int err = errno ? errno : EIO;
 		png_destroy_write_struct(&png, &info);
-		errno = err;
 		return false;
 	}
-	png_init_io(png, f);
+	png_set_write_fn(png, f, pngwrite, pngflush);
 	png_set_IHDR(png, info, W * scale, H * scale, 8, bpp == 1 ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
 		     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
 	if (bpp == 1) {
@@ -155,31 +117,17 @@ static bool pngframe(FILE *f, const unsigned char *rgb)
 	return pngrows(f, idx.data(), 1, pal, npal);
 }
 
-// The temporary as a stream, for the writers that go through stdio.
-FILE *opentmpfile(int slot, const char *path)
+void writepng(const char *path, const unsigned char *rgb, bool dirsync)
 {
-	int fd = opentmp(slot, path);
-	FILE *f = fdopen(fd, "wb");
-	if (!f) {
-		int err = errno;
-		close(fd);
-		ioerror(path, err);
+	FILE *f = outopen(opng, path);
+	if (!pngframe(f, rgb)) {
+		if (pngerrno)
+			ioerror(path, pngerrno);
+		if (pngnomem)
+			nomemory();
+		failed("cannot write %s: %s", outname(path), pngwhy);
 	}
-	return f;
-}
-
-void writepng(const char *path, const unsigned char *rgb)
-{
-	FILE *f = opentmpfile(tpng, path);
-	bool ok = pngframe(f, rgb);
-	int err = errno;
-	if (ok && fflush(f) != 0)
-		ok = false, err = errno;
-	if (fclose(f) != 0 && ok)
-		ok = false, err = errno;
-	if (!ok)
-		ioerror(path, err);
-	committmp(tpng, path);
+	outclose(opng, dirsync);
 }
 
 // ---- animated GIF ----
@@ -198,27 +146,44 @@ static struct {
 	std::vector<GifColorType> pal;
 } pend;
 
+// giflib writes through this into the output's stream, so that a failed write keeps the
+// system's reason.
+static int giferrno;
+
+static int gifwrite(GifFileType *g, const GifByteType *data, int n)
+{
+	errno = 0;
+	size_t w = fwrite(data, 1, n, (FILE *)g->UserData);
+	if (w != (size_t)n)
+		giferrno = errno ? errno : EIO;
+	return (int)w;
+}
+
+[[noreturn]] static void giffail(int code)
+{
+	if (giferrno)
+		ioerror(gifpath, giferrno);
+	if (code == E_GIF_ERR_NOT_ENOUGH_MEM)
+		nomemory();
+	const char *why = GifErrorString(code);
+	failed("cannot write %s: %s", outname(gifpath), why ? why : "GIF library error");
+}
+
 static void gifcheck(bool ok)
 {
-	if (!ok) {
-		int err = errno ? errno : EIO;
-		int e;
-		EGifCloseFile(gif, &e);
-		gif = nullptr;
-		ioerror(gifpath, err);
-	}
+	if (!ok)
+		giffail(gif->Error);
 }
 
 void gifopen(const char *path)
 {
 	gifpath = path;
-	int fd = opentmp(tgif, gifpath);
-	int e;
-	gif = EGifOpenFileHandle(fd, &e);
-	if (!gif) {
-		close(fd);
-		ioerror(gifpath, errno ? errno : EIO);
-	}
+	giferrno = 0;
+	FILE *f = outopen(ogif, path);
+	int e = 0;
+	gif = EGifOpen(f, gifwrite, &e);
+	if (!gif)
+		giffail(e);
 	EGifSetGifVersion(gif, true);
 	gifcheck(EGifPutScreenDesc(gif, W * scale, H * scale, 8, 0, nullptr) == GIF_OK);
 	// Loop for ever, as slides expect.
@@ -243,7 +208,9 @@ static void gifflush()
 		n *= 2;
 	pend.pal.resize(n, GifColorType{0, 0, 0});
 	ColorMapObject *map = GifMakeMapObject(n, pend.pal.data());
-	bool ok = map && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK &&
+	if (!map)
+		nomemory();
+	bool ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK &&
 		  EGifPutImageDesc(gif, pend.x0 * scale, pend.y0 * scale, pend.w * scale, pend.h * scale, false, map) ==
 			  GIF_OK;
 	GifFreeMapObject(map);
@@ -301,11 +268,8 @@ void gifframe(const unsigned char *rgb)
 				if (hit < 0) {
 					// The frames hold a handful of colours; more than a GIF palette
 					// would mean the drawing changed beyond what this format keeps.
-					if (pend.pal.size() == 256) {
-						fprintf(stderr, "vevo-snap: a frame has more than 256 colours; no GIF written\n");
-						droptmp();
-						exit(1);
-					}
+					if (pend.pal.size() == 256)
+						failed("a frame has more than 256 colours; no GIF written");
 					hit = (int)pend.pal.size();
 					pend.pal.push_back(GifColorType{p[0], p[1], p[2]});
 				}
@@ -318,19 +282,10 @@ void gifframe(const unsigned char *rgb)
 void gifclose()
 {
 	gifflush();
-	int e;
-	errno = 0;
+	int e = 0;
 	int r = EGifCloseFile(gif, &e);
 	gif = nullptr;
 	if (r != GIF_OK)
-		ioerror(gifpath, errno ? errno : EIO);
-	committmp(tgif, gifpath);
-}
-
-
-void catchsignals()
-{
-	signal(SIGINT, onsignal);
-	signal(SIGTERM, onsignal);
-	signal(SIGHUP, onsignal);
+		giffail(e);
+	outclose(ogif);
 }

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -141,6 +142,9 @@ TEST(SnapErrors, InterruptedLifeLeavesOnlyWholeFiles)
 		snap::tmpdir d;
 		pid_t p = fork();
 		if (p == 0) {
+			// A runner that ignores them (a background job) would hand that on.
+			signal(SIGINT, SIG_DFL);
+			signal(SIGTERM, SIG_DFL);
 			int nul = open("/dev/null", O_RDWR);
 			dup2(nul, 1);
 			dup2(nul, 2);
@@ -167,15 +171,116 @@ TEST(SnapErrors, InterruptedLifeLeavesOnlyWholeFiles)
 	}
 }
 
+// Numbers are digits with at most one point: whatever else strtod or strtol would take (signs,
+// spaces, hex, exponents, inf, nan) is refused, naming the value.
+TEST(SnapErrors, NumbersArePlainDecimals)
+{
+	struct {
+		const char *option, *value, *shown = nullptr; // shown: as the one line shows it
+	} refused[] = {
+		{"--mass", " 1.0"}, {"--mass", "1.0 "}, {"--mass", "+1.5"}, {"--mass", "0x1p0"}, {"--mass", "0x1.8p1"},
+		{"--mass", "1e0"},  {"--mass", "1E0"},  {"--mass", "inf"},  {"--mass", "nan"},   {"--mass", "1,5"},
+		{"--mass", "1..0"}, {"--mass", "."},    {"--mass", "1.0\n", "1.0\\n"}, {"--mass", "\t2", "\\t2"},
+		{"--mass", "\x1b[31m1", "\\x1b[31m1"},
+		{"--step", " 5"},   {"--step", "5 "},   {"--step", "+5"},   {"--step", "0x5"},   {"--step", "5e0"},
+		{"--step", "5.0"},  {"--scale", "+2"},  {"--scale", " 2"},  {"--scale", "0x2"},  {"--scale", "2.0"},
+	};
+	for (auto &c : refused) {
+		std::string shown = std::string(c.option) + " '" + (c.shown ? c.shown : c.value) + "'";
+		SCOPED_TRACE(shown);
+		snap::tmpdir d;
+		auto r = snap::run({c.option, c.value, "-o", d / "a.png"});
+		EXPECT_EQ(r.status, 2);
+		oneline(r, {shown});
+		EXPECT_EQ(d.list(), std::vector<std::string>{});
+	}
+
+	// Accepted, each the same number as its plain form: the table of a life shows the mass.
+	struct {
+		std::vector<std::string> args, same;
+	} accepted[] = {
+		{{"--mass", "1"}, {"--mass", "1.0"}},
+		{{"--mass", "01.000"}, {"--mass", "1.0"}},
+		{{"--mass", ".9"}, {"--mass", "0.9"}},
+		{{"--mass", "0.85", "--"}, {"--mass=0.85"}},
+		{{"--mass", "10"}, {"--mass", "10.0"}},
+	};
+	for (auto &c : accepted) {
+		SCOPED_TRACE(c.args[1]);
+		snap::tmpdir d;
+		auto run = [&](std::vector<std::string> args, const char *name) {
+			args.insert(args.begin(), {"--life", "--csv", d / name});
+			auto r = snap::run(args);
+			EXPECT_EQ(r.status, 0) << r.err;
+			std::ifstream f(d / name);
+			std::stringstream text;
+			text << f.rdbuf();
+			return text.str();
+		};
+		std::string a = run(c.args, "a.csv"), b = run(c.same, "b.csv");
+		EXPECT_GT(a.size(), 1000u);
+		EXPECT_EQ(a, b);
+	}
+	// A whole step with leading zeros is that step.
+	snap::tmpdir d;
+	auto a = snap::run({"--step", "007", "--scale", "1", "-o", d / "a.png", "--"});
+	auto b = snap::run({"--step=7", "--output", d / "b.png"});
+	ASSERT_EQ(a.status, 0) << a.err;
+	ASSERT_EQ(b.status, 0) << b.err;
+	EXPECT_TRUE(snap::readpng(d / "a.png") == snap::readpng(d / "b.png"));
+}
+
+// "--" ends the options: what follows is an argument, which vevo-snap takes none of.
+TEST(SnapErrors, DoubleDashEndsTheOptions)
+{
+	snap::tmpdir d;
+	auto r = snap::run({"--life", "--csv", d / "a.csv", "--", "--mass", "2"});
+	EXPECT_EQ(r.status, 2);
+	oneline(r, {"unexpected argument '--mass'"});
+	EXPECT_EQ(d.list(), std::vector<std::string>{});
+}
+
 TEST(SnapErrors, HelpAndVersion)
 {
-	auto h = snap::run({"--help"});
-	EXPECT_EQ(h.status, 0);
-	EXPECT_EQ(h.out.compare(0, 16, "usage: vevo-snap"), 0) << h.out;
-	EXPECT_EQ(h.err, "");
+	for (const char *h : {"--help", "-h"}) {
+		auto r = snap::run({h});
+		EXPECT_EQ(r.status, 0);
+		EXPECT_EQ(r.out.compare(0, 16, "usage: vevo-snap"), 0) << r.out;
+		EXPECT_EQ(r.err, "");
+		// What the options do is in the text.
+		for (const char *o : {"-o, --output FILE", "-h, --help", "--version", "--scale N", "--gif FILE", "  --  "})
+			EXPECT_NE(r.out.find(o), std::string::npos) << o;
+	}
 	auto v = snap::run({"--version"});
 	EXPECT_EQ(v.status, 0);
 	EXPECT_EQ(v.out, "vevo-snap " VEVO_VERSION "\n");
+	EXPECT_EQ(v.err, "");
+}
+
+// Help and version that cannot be written are a failure like any other output's.
+TEST(SnapErrors, HelpAndVersionSayWhenTheyCannotBeWritten)
+{
+	struct {
+		const char *arg, *stdout_, *reason;
+	} cases[] = {
+		{"--help", "/dev/full", "No space left on device"},
+		{"--version", "/dev/full", "No space left on device"},
+		{"--version", nullptr, "Bad file descriptor"},
+	};
+	for (auto &c : cases) {
+		SCOPED_TRACE(std::string(c.arg) + " >" + (c.stdout_ ? c.stdout_ : "&-"));
+		snap::how h;
+		const char *to = c.stdout_;
+		h.setup = [to] {
+			if (to)
+				dup2(open(to, O_WRONLY), 1);
+			else
+				close(1);
+		};
+		auto r = snap::run({c.arg}, h);
+		EXPECT_EQ(r.status, 1);
+		oneline(r, {"cannot write to standard output", c.reason});
+	}
 }
 
 }

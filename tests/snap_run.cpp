@@ -2,10 +2,13 @@
 #include "snap_run.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <gif_lib.h>
 #include <png.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,18 +27,34 @@ static std::string slurp(const std::string &path)
 	return s.str();
 }
 
-result run(const std::vector<std::string> &args, const std::string &dir)
+child spawn(const std::vector<std::string> &args, const how &h)
 {
+	child c;
 	char eo[] = "/tmp/snap-errXXXXXX", oo[] = "/tmp/snap-outXXXXXX";
-	int efd = mkstemp(eo), ofd = mkstemp(oo);
-	pid_t p = fork();
-	if (p == 0) {
-		if (!dir.empty() && chdir(dir.c_str()) != 0)
+	// Close-on-exec, so that a child started meanwhile holds none of them open.
+	int efd = mkostemp(eo, O_CLOEXEC), ofd = mkostemp(oo, O_CLOEXEC);
+	c.errfile = eo, c.outfile = oo;
+	int p[2] = {-1, -1};
+	if (h.pipe && pipe2(p, O_CLOEXEC) != 0)
+		return c;
+	c.pid = fork();
+	if (c.pid == 0) {
+		sigset_t none;
+		sigemptyset(&none);
+		sigprocmask(SIG_SETMASK, &none, nullptr);
+		for (int s = 1; s < 32; s++)
+			if (s != SIGKILL && s != SIGSTOP)
+				signal(s, SIG_DFL);
+		struct rlimit nocore = {0, 0};
+		setrlimit(RLIMIT_CORE, &nocore);
+		if (!h.dir.empty() && chdir(h.dir.c_str()) != 0)
 			_exit(126);
-		dup2(ofd, 1);
+		dup2(h.pipe ? p[1] : ofd, 1);
 		dup2(efd, 2);
 		int nul = open("/dev/null", O_RDONLY);
 		dup2(nul, 0);
+		if (h.setup)
+			h.setup();
 		std::vector<char *> v = {const_cast<char *>(SNAP_BIN)};
 		for (auto &a : args)
 			v.push_back(const_cast<char *>(a.c_str()));
@@ -43,17 +62,45 @@ result run(const std::vector<std::string> &args, const std::string &dir)
 		execv(SNAP_BIN, v.data());
 		_exit(127);
 	}
-	int st = 0;
-	waitpid(p, &st, 0);
 	close(efd);
 	close(ofd);
+	if (h.pipe) {
+		close(p[1]);
+		c.out = p[0];
+	}
+	return c;
+}
+
+result child::wait()
+{
 	result r;
+	if (out >= 0) {
+		char buf[65536];
+		for (ssize_t n; (n = read(out, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR);)
+			if (n > 0)
+				r.out.append(buf, n);
+		close(out);
+		out = -1;
+	}
+	int st = 0;
+	if (pid > 0)
+		waitpid(pid, &st, 0);
+	pid = -1;
 	r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-	r.err = slurp(eo);
-	r.out = slurp(oo);
-	unlink(eo);
-	unlink(oo);
+	r.err = slurp(errfile);
+	r.out += slurp(outfile);
+	unlink(errfile.c_str());
+	unlink(outfile.c_str());
 	return r;
+}
+
+result run(const std::vector<std::string> &args, const how &h) { return spawn(args, h).wait(); }
+
+result run(const std::vector<std::string> &args, const std::string &dir)
+{
+	how h;
+	h.dir = dir;
+	return run(args, h);
 }
 
 tmpdir::tmpdir()

@@ -2,6 +2,9 @@
 #ifndef SNAP_RUN_H
 #define SNAP_RUN_H
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,24 @@ struct result {
 
 // Runs vevo-snap with args (without the program name), in directory dir if given.
 result run(const std::vector<std::string> &args, const std::string &dir = "");
+
+// How a child runs beyond its arguments. The child always starts with every signal at its
+// default action and unblocked, and writes no core file, whatever the test runner left it.
+struct how {
+	std::string dir;              // working directory
+	std::function<void()> setup;  // in the child just before exec: umask, limits, user, streams
+	bool pipe = false;            // standard output a pipe (child::out), not a file
+};
+
+// vevo-snap started and not yet waited for.
+struct child {
+	pid_t pid = -1;
+	int out = -1;                 // the read end of its standard output, with how::pipe
+	std::string errfile, outfile;
+	result wait();                // reads out to its end, then waits; removes the files
+};
+child spawn(const std::vector<std::string> &args, const how &h);
+result run(const std::vector<std::string> &args, const how &h);
 
 // Every entry of a directory, hidden ones included, sorted.
 std::vector<std::string> list(const std::string &dir);
