@@ -32,8 +32,10 @@ static const int maxscale = 10;
 
 static void usage()
 {
-	fputs("usage: vevo-snap [--mass M] [--step S] [--style open|filled] [--scale N] -o FILE.png\n"
-	      "       vevo-snap [--mass M] [--style open|filled] [--scale N] --life [-o DIR] [--gif FILE.gif] [--csv FILE.csv]\n"
+	fputs("usage: vevo-snap [--mass M] [--step S] [--style open|filled] [--scale N] [--lang ja|en]\n"
+	      "                 [--colors normal|contrast] -o FILE.png\n"
+	      "       vevo-snap [--mass M] [--style open|filled] [--scale N] [--lang ja|en] [--colors normal|contrast]\n"
+	      "                 --life [-o DIR] [--gif FILE.gif] [--csv FILE.csv]\n"
 	      "\n"
 	      "Writes the frame of the vevo viewer for a state, as the viewer shows it, without a display.\n"
 	      "\n"
