@@ -176,49 +176,20 @@ langbutton.addEventListener("click", function () {
 		showstatus();
 });
 
-// The module's bytes from the base64 that vevo.js carries. Compiled here, at once, where the
-// browser allows it; a browser that refuses to compile this much on the main thread (Chrome long
-// did, above 4 KB, with a RangeError) gets the asynchronous path instead.
-function instantiate(info, receive) {
-	var bytes;
-	if (Uint8Array.fromBase64) {
-		bytes = Uint8Array.fromBase64(vevowasm);
-	} else {
-		var b = atob(vevowasm);
-		bytes = new Uint8Array(b.length);
-		for (var i = 0; i < b.length; i++)
-			bytes[i] = b.charCodeAt(i);
-	}
-	try {
-		var mod = new WebAssembly.Module(bytes);
-		var inst = new WebAssembly.Instance(mod, info);
-		receive(inst, mod);
-		return inst.exports;
-	} catch (e) {
-		if (!(e instanceof RangeError))
-			throw e;
-	}
-	WebAssembly.instantiate(bytes, info).then(function (r) { receive(r.instance, r.module); });
-	return {};
-}
-
-function run() {
-	vevo({ instantiateWasm: instantiate }).then(function (module) {
-		m = module;
-		m._vevo_start();
-		W = canvas.width = m._vevo_width();
-		H = canvas.height = m._vevo_height();
-		applyzoom();
-		image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._vevo_buffer(), W * H * 4), W, H);
-		// The first frame at once, as the desktop draws on its window's first expose.
-		draw();
-	});
+// The module, once load.js has it running (it never blocks the page meanwhile).
+function run(module) {
+	m = module;
+	m._vevo_start();
+	W = canvas.width = m._vevo_width();
+	H = canvas.height = m._vevo_height();
+	applyzoom();
+	image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._vevo_buffer(), W * H * 4), W, H);
+	// The first frame at once, as the desktop draws on its window's first expose.
+	draw();
 }
 
 applyzoom();
-// Both scripts load asynchronously: the module's loader may come before or after this one.
-if (typeof vevo === "function")
-	run();
-else
-	document.getElementById("vevo-js").addEventListener("load", run);
+(window.vevoload || Promise.reject(new Error("load.js did not load"))).then(run, function (e) {
+	status.textContent = "The viewer could not start: " + e.message + ". Reload the page, or open it in a recent browser.";
+});
 })();
