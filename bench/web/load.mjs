@@ -1,0 +1,188 @@
+// load.mjs: how the browser edition loads over http, against a trivial page measured in the same run: the bytes a first
+// and a repeat visit transfer (gzip), navigation start to the first frame, the longest main-thread task while loading.
+//
+// Usage: node bench/web/load.mjs [--site DIR] [--runs N]
+// (DIR defaults to build/web/site.) Debian's Chromium, headless, a new empty profile for every
+// first visit; the repeat visit is the same profile opening the page again.
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+import { launch, executable } from '../../tests/web/chromium.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const opt = { site: path.join(root, 'build/web/site'), runs: '5' };
+for (let a = process.argv.slice(2); a.length; a = a.slice(2)) opt[a[0].replace(/^--/, '')] = a[1];
+const site = path.resolve(opt.site), runs = Math.max(1, Number(opt.runs) || 5);
+if (!fs.existsSync(path.join(site, 'index.html'))) {
+  console.error(`no site at ${site}: build it with "cmake --preset web && cmake --build --preset web"`);
+  process.exit(1);
+}
+
+// The baseline: one canvas filled by an inline script, with the viewer's first-frame mark.
+const trivialdir = fs.mkdtempSync(path.join(os.tmpdir(), 'vevo-trivial-'));
+fs.writeFileSync(path.join(trivialdir, 'index.html'), `<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>trivial</title><link rel="icon" href="data:,"></head>
+<body style="margin:0;background:#000"><canvas id="screen" width="800" height="600"></canvas>
+<script>
+var image = new ImageData(800, 600);
+new Uint32Array(image.data.buffer).fill(0xff000000);
+document.getElementById("screen").getContext("2d").putImageData(image, 0, 0);
+performance.mark("vevo-first-frame");
+document.body.dataset.frames = "1";
+</script></body></html>
+`);
+
+// A static server as a web host would be set up: gzip (-9) for everything but PNG, an ETag and
+// "Cache-Control: no-cache", so that the browser asks again each time and gets a short
+// "304 Not Modified" for what it has. It counts the bytes it sends, headers included.
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+};
+function host(dir) {
+  const sockets = new Set(), log = [];
+  const server = http.createServer((req, res) => {
+    let file = path.join(dir, path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)));
+    if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      log.push(`404 ${req.url}`);
+      res.writeHead(404).end();
+      return;
+    }
+    let body = fs.readFileSync(file);
+    const type = types[path.extname(file)] || 'application/octet-stream';
+    const etag = '"' + crypto.createHash('sha256').update(body).digest('hex').slice(0, 20) + '"';
+    const head = { 'Content-Type': type, ETag: etag, 'Cache-Control': 'no-cache' };
+    if (req.headers['if-none-match'] === etag) {
+      log.push(`304 ${req.url}`);
+      res.writeHead(304, head).end();
+      return;
+    }
+    if (type !== 'image/png' && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+      body = zlib.gzipSync(body, { level: 9 });
+      head['Content-Encoding'] = 'gzip';
+    }
+    head['Content-Length'] = body.length;
+    log.push(`200 ${req.url} ${body.length}`);
+    res.writeHead(200, head).end(body);
+  });
+  server.on('connection', (s) => sockets.add(s));
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    sent: () => [...sockets].reduce((n, s) => n + s.bytesWritten, 0),
+    log,
+    close: () => new Promise((r) => { server.closeAllConnections(); server.close(r); }),
+  })));
+}
+
+const median = (v) => { const s = [...v].sort((a, b) => a - b), n = s.length; return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The longest task on the page's main thread from navigation until a second after its first
+// frame, from Chromium's trace: the longtask observer sees only tasks of 50 ms and more.
+async function longest(cdp, url) {
+  const done = new Promise((r) => cdp.once('Tracing.tracingComplete', r));
+  await cdp.send('Tracing.end');
+  const { stream } = await done;
+  let text = '';
+  for (;;) {
+    const c = await cdp.send('IO.read', { handle: stream, size: 1 << 20 });
+    text += c.base64Encoded ? Buffer.from(c.data, 'base64').toString() : c.data;
+    if (c.eof) break;
+  }
+  await cdp.send('IO.close', { handle: stream });
+  const ev = JSON.parse(text).traceEvents || JSON.parse(text);
+  // The page's main thread: the one that parsed its HTML.
+  const parse = ev.find((e) => e.name === 'ParseHTML' && e.args?.beginData?.url?.startsWith(url));
+  if (!parse) throw new Error('no ParseHTML of the page in the trace');
+  const mine = ev.filter((e) => e.pid === parse.pid && e.tid === parse.tid);
+  const nav = mine.find((e) => e.name === 'navigationStart')?.ts ?? parse.ts;
+  const first = mine.find((e) => e.name === 'vevo-first-frame')?.ts;
+  if (first === undefined) throw new Error('no first-frame mark in the trace');
+  // The task that commits the navigation (a new renderer taking the page) is the browser's own
+  // and as long for any page; no script of the page runs in it.
+  const commits = mine.filter((e) => e.name === 'DocumentLoader::CommitNavigation');
+  const within = (t, e) => e.ts >= t.ts && e.ts < t.ts + t.dur;
+  let max = 0, top = null;
+  for (const e of mine)
+    if (e.name === 'RunTask' && e.ph === 'X' && e.ts + e.dur >= nav && e.ts <= first + 1e6 && e.dur / 1000 > max &&
+        !commits.some((c) => within(e, c))) max = e.dur / 1000, top = e;
+  if (process.env.VEVO_TRACE_DEBUG && top) {
+    const kids = mine.filter((e) => e.ph === 'X' && e.ts >= top.ts && e.ts + e.dur <= top.ts + top.dur && e !== top).sort((a, b) => b.dur - a.dur).slice(0, 8);
+    console.error(url, 'longest', max.toFixed(1), 'at', ((top.ts - nav) / 1000).toFixed(0), 'ms:', kids.map((e) => `${e.name} ${(e.dur / 1000).toFixed(1)}`).join(', '));
+  }
+  return max;
+}
+
+// One first visit in a new profile, then a repeat visit in the same profile.
+async function visits(url, srv, r) {
+  const browser = await launch();
+  try {
+    const p = await browser.context.newPage();
+    await p.addInitScript(() => {
+      window.vevolong = [];
+      new PerformanceObserver((l) => { for (const e of l.getEntries()) window.vevolong.push(e.duration); }).observe({ type: 'longtask' });
+    });
+    const cdp = await browser.context.newCDPSession(p);
+    await cdp.send('Tracing.start', {
+      transferMode: 'ReturnAsStream',
+      traceConfig: { includedCategories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing', 'toplevel', 'loading'] },
+    });
+    const b0 = srv.sent();
+    await p.goto(url);
+    await p.waitForFunction(() => Number(document.body.dataset.frames) >= 1, null, { timeout: 30000 });
+    await sleep(1200);
+    r.task.push(await longest(cdp, url));
+    r.long.push(Math.max(0, ...await p.evaluate(() => window.vevolong)));
+    r.first.push(await p.evaluate(() => performance.getEntriesByName('vevo-first-frame')[0].startTime));
+    // The first visit is over once the offline copy is in place (where the page makes one).
+    await p.evaluate(() => navigator.serviceWorker?.getRegistration().then((g) => g && navigator.serviceWorker.ready));
+    await sleep(500);
+    r.bytes1.push(srv.sent() - b0);
+    await p.close();
+    const b1 = srv.sent();
+    const q = await browser.context.newPage();
+    await q.goto(url);
+    await q.waitForFunction(() => Number(document.body.dataset.frames) >= 1, null, { timeout: 30000 });
+    r.again.push(await q.evaluate(() => performance.getEntriesByName('vevo-first-frame')[0].startTime));
+    await sleep(1500);
+    r.bytes2.push(srv.sent() - b1);
+  } finally {
+    await browser.close();
+  }
+}
+
+const fresh = () => ({ task: [], long: [], first: [], again: [], bytes1: [], bytes2: [] });
+const A = fresh(), B = fresh();
+const sa = await host(site), sb = await host(trivialdir);
+try {
+  for (let i = 0; i < runs; i++) {
+    await visits(sa.url, sa, A);
+    await visits(sb.url, sb, B);
+  }
+} finally {
+  await sa.close();
+  await sb.close();
+  fs.rmSync(trivialdir, { recursive: true, force: true });
+}
+
+const row = (name, va, vb, f) => `| ${name} | ${f(va)} | ${f(vb)} | ${f(va - vb)} |`;
+const ms = (v) => `${v.toFixed(0)} ms`, kb = (v) => `${(v / 1000).toFixed(1)} KB`;
+console.log(`Chromium ${executable}, ${os.cpus().length} cores, load average ${os.loadavg().map((x) => x.toFixed(1)).join(' ')}, ${runs} runs each`);
+console.log(`site: ${site}\n`);
+console.log('| Figure (median) | Site | Trivial page | Difference |');
+console.log('|---|---|---|---|');
+console.log(row('Bytes sent by the server, first visit (gzip -9)', median(A.bytes1), median(B.bytes1), kb));
+console.log(row('Bytes sent by the server, repeat visit', median(A.bytes2), median(B.bytes2), kb));
+console.log(row('Navigation start to first frame, first visit', median(A.first), median(B.first), ms));
+console.log(row('Navigation start to first frame, repeat visit', median(A.again), median(B.again), ms));
+console.log(row('Longest main-thread task, navigation to 1 s after the first frame (trace)', median(A.task), median(B.task), (v) => `${v.toFixed(1)} ms`));
+console.log(`\nlongest task of each run: site ${A.task.map((v) => v.toFixed(1)).join(' ')} ms, trivial ${B.task.map((v) => v.toFixed(1)).join(' ')} ms; ` +
+  `longtask entries (>= 50 ms): site ${A.long.filter((v) => v > 0).length} runs with any, largest ${Math.max(...A.long).toFixed(0)} ms`);
+console.log(`first frame of each run: site ${A.first.map((v) => v.toFixed(0)).join(' ')} ms, trivial ${B.first.map((v) => v.toFixed(0)).join(' ')} ms`);
+console.log(`bytes of each run: site ${A.bytes1.join(' ')} / ${A.bytes2.join(' ')}, trivial ${B.bytes1.join(' ')} / ${B.bytes2.join(' ')}`);
+console.log(`site requests of the last run:\n  ${sa.log.slice(-40).join('\n  ')}`);
