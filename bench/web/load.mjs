@@ -4,14 +4,12 @@
 // Usage: node bench/web/load.mjs [--site DIR] [--runs N]
 // (DIR defaults to build/web/site.) Debian's Chromium, headless, a new empty profile for every
 // first visit; the repeat visit is the same profile opening the page again.
-import crypto from 'node:crypto';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { launch, executable } from '../../tests/web/chromium.mjs';
+import { host } from './host.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const opt = { site: path.join(root, 'build/web/site'), runs: '5' };
@@ -35,49 +33,6 @@ performance.mark("vevo-first-frame");
 document.body.dataset.frames = "1";
 </script></body></html>
 `);
-
-// A static server as a web host would be set up: gzip (-9) for everything but PNG, an ETag and
-// "Cache-Control: no-cache", so that the browser asks again each time and gets a short
-// "304 Not Modified" for what it has. It counts the bytes it sends, headers included.
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
-  '.wasm': 'application/wasm', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
-};
-function host(dir) {
-  const sockets = new Set(), log = [];
-  const server = http.createServer((req, res) => {
-    let file = path.join(dir, path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)));
-    if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      log.push(`404 ${req.url}`);
-      res.writeHead(404).end();
-      return;
-    }
-    let body = fs.readFileSync(file);
-    const type = types[path.extname(file)] || 'application/octet-stream';
-    const etag = '"' + crypto.createHash('sha256').update(body).digest('hex').slice(0, 20) + '"';
-    const head = { 'Content-Type': type, ETag: etag, 'Cache-Control': 'no-cache' };
-    if (req.headers['if-none-match'] === etag) {
-      log.push(`304 ${req.url}`);
-      res.writeHead(304, head).end();
-      return;
-    }
-    if (type !== 'image/png' && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-      body = zlib.gzipSync(body, { level: 9 });
-      head['Content-Encoding'] = 'gzip';
-    }
-    head['Content-Length'] = body.length;
-    log.push(`200 ${req.url} ${body.length}`);
-    res.writeHead(200, head).end(body);
-  });
-  server.on('connection', (s) => sockets.add(s));
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
-    url: `http://127.0.0.1:${server.address().port}/`,
-    sent: () => [...sockets].reduce((n, s) => n + s.bytesWritten, 0),
-    log,
-    close: () => new Promise((r) => { server.closeAllConnections(); server.close(r); }),
-  })));
-}
 
 const median = (v) => { const s = [...v].sort((a, b) => a - b), n = s.length; return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -149,7 +104,8 @@ async function visits(url, srv, r) {
     await q.goto(url);
     await q.waitForFunction(() => Number(document.body.dataset.frames) >= 1, null, { timeout: 30000 });
     r.again.push(await q.evaluate(() => performance.getEntriesByName('vevo-first-frame')[0].startTime));
-    await sleep(1500);
+    // Chromium asks for sw.js again (a new build?) a few seconds after the page opens.
+    await sleep(6000);
     r.bytes2.push(srv.sent() - b1);
   } finally {
     await browser.close();
@@ -185,4 +141,4 @@ console.log(`\nlongest task of each run: site ${A.task.map((v) => v.toFixed(1)).
   `longtask entries (>= 50 ms): site ${A.long.filter((v) => v > 0).length} runs with any, largest ${Math.max(...A.long).toFixed(0)} ms`);
 console.log(`first frame of each run: site ${A.first.map((v) => v.toFixed(0)).join(' ')} ms, trivial ${B.first.map((v) => v.toFixed(0)).join(' ')} ms`);
 console.log(`bytes of each run: site ${A.bytes1.join(' ')} / ${A.bytes2.join(' ')}, trivial ${B.bytes1.join(' ')} / ${B.bytes2.join(' ')}`);
-console.log(`site requests of the last run:\n  ${sa.log.slice(-40).join('\n  ')}`);
+console.log(`site requests of the last run:\n  ${sa.log.slice(-sa.log.length / runs).join('\n  ')}`);
