@@ -73,37 +73,50 @@ async function longest(cdp, url) {
   return max;
 }
 
+// The page is driven through the DevTools protocol alone: a driver's own helpers inject scripts
+// of their own into the page, whose tasks would show in the trace as the page's.
+async function devtools(browser) {
+  const p = await browser.context.newPage();
+  const cdp = await browser.context.newCDPSession(p);
+  const ev = async (expression) => {
+    const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception?.description || r.exceptionDetails.text);
+    return r.result.value;
+  };
+  const open = async (url) => {
+    await cdp.send('Page.navigate', { url });
+    for (const t = Date.now(); !await ev('Number(document.body && document.body.dataset.frames) >= 1'); await sleep(20))
+      if (Date.now() - t > 30000) throw new Error(`${url}: no first frame within 30 s`);
+    return ev('performance.getEntriesByName("vevo-first-frame")[0].startTime');
+  };
+  return { cdp, ev, open, close: () => p.close() };
+}
+
 // One first visit in a new profile, then a repeat visit in the same profile.
 async function visits(url, srv, r) {
   const browser = await launch();
   try {
-    const p = await browser.context.newPage();
-    await p.addInitScript(() => {
-      window.vevolong = [];
-      new PerformanceObserver((l) => { for (const e of l.getEntries()) window.vevolong.push(e.duration); }).observe({ type: 'longtask' });
-    });
-    const cdp = await browser.context.newCDPSession(p);
-    await cdp.send('Tracing.start', {
+    const p = await devtools(browser);
+    await p.cdp.send('Page.enable');
+    await p.cdp.send('Page.addScriptToEvaluateOnNewDocument', { source: `window.vevolong = [];
+      new PerformanceObserver((l) => { for (const e of l.getEntries()) window.vevolong.push(e.duration); }).observe({ type: 'longtask' });` });
+    await p.cdp.send('Tracing.start', {
       transferMode: 'ReturnAsStream',
       traceConfig: { includedCategories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing', 'toplevel', 'loading'] },
     });
     const b0 = srv.sent();
-    await p.goto(url);
-    await p.waitForFunction(() => Number(document.body.dataset.frames) >= 1, null, { timeout: 30000 });
+    r.first.push(await p.open(url));
     await sleep(1200);
-    r.task.push(await longest(cdp, url));
-    r.long.push(Math.max(0, ...await p.evaluate(() => window.vevolong)));
-    r.first.push(await p.evaluate(() => performance.getEntriesByName('vevo-first-frame')[0].startTime));
+    r.task.push(await longest(p.cdp, url));
+    r.long.push(Math.max(0, ...await p.ev('window.vevolong')));
     // The first visit is over once the offline copy is in place (where the page makes one).
-    await p.evaluate(() => navigator.serviceWorker?.getRegistration().then((g) => g && navigator.serviceWorker.ready));
+    await p.ev('navigator.serviceWorker && navigator.serviceWorker.getRegistration().then((g) => g && navigator.serviceWorker.ready).then(() => 1)');
     await sleep(500);
     r.bytes1.push(srv.sent() - b0);
     await p.close();
     const b1 = srv.sent();
-    const q = await browser.context.newPage();
-    await q.goto(url);
-    await q.waitForFunction(() => Number(document.body.dataset.frames) >= 1, null, { timeout: 30000 });
-    r.again.push(await q.evaluate(() => performance.getEntriesByName('vevo-first-frame')[0].startTime));
+    const q = await devtools(browser);
+    r.again.push(await q.open(url));
     // Chromium asks for sw.js again (a new build?) a few seconds after the page opens.
     await sleep(6000);
     r.bytes2.push(srv.sent() - b1);
