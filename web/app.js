@@ -176,20 +176,26 @@ langbutton.addEventListener("click", function () {
 		showstatus();
 });
 
-// The module, once load.js has it running (it never blocks the page meanwhile).
-function run(module) {
-	m = module;
-	m._vevo_start();
-	W = canvas.width = m._vevo_width();
-	H = canvas.height = m._vevo_height();
-	applyzoom();
-	image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._vevo_buffer(), W * H * 4), W, H);
-	// The first frame at once, as the desktop draws on its window's first expose.
-	draw();
+// load.js has started the module meanwhile, without blocking the page; vevoload is its promise.
+function run() {
+	vevoload.then(function (module) {
+		m = module;
+		m._vevo_start();
+		W = canvas.width = m._vevo_width();
+		H = canvas.height = m._vevo_height();
+		applyzoom();
+		image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._vevo_buffer(), W * H * 4), W, H);
+		// The first frame at once, as the desktop draws on its window's first expose.
+		draw();
+	}, function (e) {
+		status.textContent = "The viewer could not start: " + e.message + ". Reload the page, or open it in a recent browser.";
+	});
 }
 
 applyzoom();
-(window.vevoload || Promise.reject(new Error("load.js did not load"))).then(run, function (e) {
-	status.textContent = "The viewer could not start: " + e.message + ". Reload the page, or open it in a recent browser.";
-});
+// load.js runs before this file (both deferred, in this order); without it, nothing can start.
+if (typeof vevoload === "object")
+	run();
+else
+	status.textContent = "The viewer could not start: load.js did not load. Reload the page.";
 })();

@@ -1,6 +1,7 @@
 // load.js: starts the viewer's module without ever holding up the page, and keeps the site for offline use.
 // Defines vevoload: a promise of the running module (Emscripten's), rejected with an Error when
-// no copy of it could be started. vevo.js (Emscripten's loader) must have run before this file.
+// no copy of it could be started, whose kind is "nowasm" where the browser has no WebAssembly and
+// "failed" otherwise. vevo.js (Emscripten's loader) must have run before this file.
 var vevoload = (function () {
 "use strict";
 
@@ -58,16 +59,29 @@ function instantiate(info) {
 	});
 }
 
+function problem(kind, what) {
+	var e = what instanceof Error ? what : new Error(String(what));
+	e.kind = kind;
+	return e;
+}
+
 var ready = new Promise(function (resolve, reject) {
-	if (typeof WebAssembly !== "object" || typeof vevo !== "function")
-		return reject(new Error(typeof vevo !== "function" ? "vevo.js did not load" : "this browser has no WebAssembly"));
-	vevo({
-		instantiateWasm: function (info, receive) {
-			instantiate(info).then(function (r) { receive(r.instance, r.module); }, reject);
-			return {}; // Emscripten's sign for "receive() comes later"
-		},
-		onAbort: function (what) { reject(new Error(String(what))); },
-	}).then(resolve, reject);
+	var fail = function (e) { reject(problem("failed", e)); };
+	if (typeof WebAssembly !== "object")
+		return reject(problem("nowasm", "this browser has no WebAssembly"));
+	if (typeof vevo !== "function")
+		return fail("vevo.js did not load");
+	try {
+		vevo({
+			instantiateWasm: function (info, receive) {
+				instantiate(info).then(function (r) { receive(r.instance, r.module); }, fail);
+				return {}; // Emscripten's sign for "receive() comes later"
+			},
+			onAbort: fail,
+		}).then(resolve, fail);
+	} catch (e) {
+		fail(e);
+	}
 });
 
 // The app's manifest, over http(s) alone: from file:// Chromium refuses to read it (an error in

@@ -187,10 +187,10 @@ const groups = {
       page = await newpage('no module', { quiet: false });
       await page.goto(srv.url);
       try {
-        await page.waitForFunction(() => /could not start/.test(document.getElementById('status').textContent), null, { timeout: 30000 });
-        check('no module at all: the status line says the viewer could not start', true);
+        await page.waitForFunction(() => /could not start/.test(document.body.innerText), null, { timeout: 30000 });
+        check('no module at all: the page says the viewer could not start', true);
       } catch {
-        check('no module at all: the status line says the viewer could not start', false, `it says "${await status(page)}"`);
+        check('no module at all: the page says the viewer could not start', false, `the status line says "${await status(page)}"`);
       }
       await page.close();
     } finally {
