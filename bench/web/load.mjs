@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, executable } from '../../tests/web/chromium.mjs';
+import { launch, executable } from '../../tests/web/harness.mjs';
 import { host } from './host.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -76,8 +76,8 @@ async function longest(cdp, url) {
 // The page is driven through the DevTools protocol alone: a driver's own helpers inject scripts
 // of their own into the page, whose tasks would show in the trace as the page's.
 async function devtools(browser) {
-  const p = await browser.context.newPage();
-  const cdp = await browser.context.newCDPSession(p);
+  const p = await browser.browser.newPage();
+  const cdp = await p.createCDPSession();
   const ev = async (expression) => {
     const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
     if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception?.description || r.exceptionDetails.text);
@@ -94,7 +94,7 @@ async function devtools(browser) {
 
 // One first visit in a new profile, then a repeat visit in the same profile.
 async function visits(url, srv, r) {
-  const browser = await launch();
+  const browser = await launch('chromium');
   try {
     const p = await devtools(browser);
     await p.cdp.send('Page.enable');
@@ -141,7 +141,7 @@ try {
 
 const row = (name, va, vb, f) => `| ${name} | ${f(va)} | ${f(vb)} | ${f(va - vb)} |`;
 const ms = (v) => `${v.toFixed(0)} ms`, kb = (v) => `${(v / 1000).toFixed(1)} KB`;
-console.log(`Chromium ${executable}, ${os.cpus().length} cores, load average ${os.loadavg().map((x) => x.toFixed(1)).join(' ')}, ${runs} runs each`);
+console.log(`Chromium ${executable('chromium')}, ${os.cpus().length} cores, load average ${os.loadavg().map((x) => x.toFixed(1)).join(' ')}, ${runs} runs each`);
 console.log(`site: ${site}\n`);
 console.log('| Figure (median) | Site | Trivial page | Difference |');
 console.log('|---|---|---|---|');
