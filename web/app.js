@@ -176,7 +176,8 @@ langbutton.addEventListener("click", function () {
 		showstatus();
 });
 
-// load.js has started the module meanwhile, without blocking the page; vevoload is its promise.
+// load.js has the module downloading and compiling meanwhile, without blocking the page;
+// vevoload is its promise.
 function run() {
 	vevoload.then(function (module) {
 		m = module;
@@ -193,9 +194,14 @@ function run() {
 }
 
 applyzoom();
-// load.js runs before this file (both deferred, in this order); without it, nothing can start.
-if (typeof vevoload === "object")
+// load.js loads asynchronously: it may come before or after this file.
+if (typeof vevoload === "object") {
 	run();
-else
-	status.textContent = "The viewer could not start: load.js did not load. Reload the page.";
+} else {
+	var loading = document.getElementById("vevo-load");
+	loading.addEventListener("load", run);
+	loading.addEventListener("error", function () {
+		status.textContent = "The viewer could not start: load.js could not be loaded. Reload the page.";
+	});
+}
 })();

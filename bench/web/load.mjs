@@ -96,6 +96,9 @@ async function devtools(browser) {
 async function visits(url, srv, r) {
   const browser = await launch('chromium');
   try {
+    // A user's browser is running before the page is opened: Chromium's own start-up work (it
+    // prepares its address bar's pages, even headless) is left to end first.
+    await sleep(2500);
     const p = await devtools(browser);
     await p.cdp.send('Page.enable');
     await p.cdp.send('Page.addScriptToEvaluateOnNewDocument', { source: `window.vevolong = [];

@@ -42,11 +42,18 @@ async function newpage(label, { quiet = true } = {}) {
     });
     page.on('pageerror', (e) => b.problems.push(`${label}: page error: ${e?.message ?? e}`));
   }
+  // Streaming: compileStreaming or instantiateStreaming; from bytes: compile, or instantiate
+  // of bytes rather than of a compiled module.
   await page.evaluateOnNewDocument(() => {
-    window.vevocalls = { streaming: 0, bytes: 0 };
-    const s = WebAssembly.instantiateStreaming, i = WebAssembly.instantiate;
-    WebAssembly.instantiateStreaming = function () { window.vevocalls.streaming++; return s.apply(this, arguments); };
-    WebAssembly.instantiate = function () { window.vevocalls.bytes++; return i.apply(this, arguments); };
+    const calls = window.vevocalls = { streaming: 0, bytes: 0 };
+    const W = WebAssembly, wrap = (name, count) => {
+      const f = W[name];
+      W[name] = function (x) { if (count(x)) calls[count(x)]++; return f.apply(this, arguments); };
+    };
+    wrap('compileStreaming', () => 'streaming');
+    wrap('instantiateStreaming', () => 'streaming');
+    wrap('compile', () => 'bytes');
+    wrap('instantiate', (x) => (x instanceof W.Module ? '' : 'bytes'));
   });
   return page;
 }
@@ -114,7 +121,7 @@ try {
       await page.goto(srv.url);
       if (!await firstframe(page, 'http')) return;
       const calls = await page.evaluate(() => window.vevocalls);
-      check('http: the module is compiled while it downloads (instantiateStreaming), once, and not from bytes',
+      check('http: the module is compiled while it downloads (compileStreaming), once, and not from bytes',
         calls.streaming === 1 && calls.bytes === 0, JSON.stringify(calls));
       check('http: the page asks for vevo.wasm', names(page).includes('vevo.wasm'), names(page).join(' '));
       check('http: the page never asks for the embedded copy', !names(page).includes('vevo-embed.js'), names(page).join(' '));
