@@ -87,7 +87,11 @@ var ready = !wasm ? Promise.reject(problem("nowasm", "this browser has no WebAss
 				return {}; // Emscripten's sign for "receive() comes later"
 			},
 			onAbort: reject,
-		}).then(resolve, reject);
+		}).then(function (module) {
+			// Handed over in a task of its own: the instantiation and the page's first frame
+			// would otherwise make one task, twice as long.
+			setTimeout(function () { resolve(module); }, 0);
+		}, reject);
 	});
 }).catch(function (e) {
 	throw problem("failed", e);
