@@ -176,34 +176,10 @@ langbutton.addEventListener("click", function () {
 		showstatus();
 });
 
-// The module's bytes from the base64 that vevo.js carries. Compiled here, at once, where the
-// browser allows it; a browser that refuses to compile this much on the main thread (Chrome long
-// did, above 4 KB, with a RangeError) gets the asynchronous path instead.
-function instantiate(info, receive) {
-	var bytes;
-	if (Uint8Array.fromBase64) {
-		bytes = Uint8Array.fromBase64(vevowasm);
-	} else {
-		var b = atob(vevowasm);
-		bytes = new Uint8Array(b.length);
-		for (var i = 0; i < b.length; i++)
-			bytes[i] = b.charCodeAt(i);
-	}
-	try {
-		var mod = new WebAssembly.Module(bytes);
-		var inst = new WebAssembly.Instance(mod, info);
-		receive(inst, mod);
-		return inst.exports;
-	} catch (e) {
-		if (!(e instanceof RangeError))
-			throw e;
-	}
-	WebAssembly.instantiate(bytes, info).then(function (r) { receive(r.instance, r.module); });
-	return {};
-}
-
+// load.js has the module downloading and compiling meanwhile, without blocking the page;
+// vevoload is its promise.
 function run() {
-	vevo({ instantiateWasm: instantiate }).then(function (module) {
+	vevoload.then(function (module) {
 		m = module;
 		m._vevo_start();
 		W = canvas.width = m._vevo_width();
@@ -212,13 +188,20 @@ function run() {
 		image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._vevo_buffer(), W * H * 4), W, H);
 		// The first frame at once, as the desktop draws on its window's first expose.
 		draw();
+	}, function (e) {
+		status.textContent = "The viewer could not start: " + e.message + ". Reload the page, or open it in a recent browser.";
 	});
 }
 
 applyzoom();
-// Both scripts load asynchronously: the module's loader may come before or after this one.
-if (typeof vevo === "function")
+// load.js loads asynchronously: it may come before or after this file.
+if (typeof vevoload === "object") {
 	run();
-else
-	document.getElementById("vevo-js").addEventListener("load", run);
+} else {
+	var loading = document.getElementById("vevo-load");
+	loading.addEventListener("load", run);
+	loading.addEventListener("error", function () {
+		status.textContent = "The viewer could not start: load.js could not be loaded. Reload the page.";
+	});
+}
 })();

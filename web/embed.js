@@ -1,8 +1,13 @@
-// embed.js: vevo.js for the site: Emscripten's loader followed by the WebAssembly module as a
-// base64 string, so that the page needs no fetch and opens from file:// as well as from a server.
-// Usage: node embed.js LOADER.js MODULE.wasm OUT.js
+// embed.js: vevo-embed.js for the site: the WebAssembly module as a base64 string, for a page opened from file://.
+// Chromium refuses to fetch a .wasm file from file://, but runs a script from there; load.js
+// adds this one only when the module's own file cannot be had, so visitors over http never get it.
+// Usage: node embed.js MODULE.wasm OUT.js
 "use strict";
 const fs = require("fs");
-const [loader, wasm, out] = process.argv.slice(2);
-fs.writeFileSync(out, fs.readFileSync(loader, "utf8").trimEnd() + "\nvar vevowasm = \"" +
-	fs.readFileSync(wasm).toString("base64") + "\";\n");
+const [wasm, out] = process.argv.slice(2);
+if (!out) {
+	console.error("usage: node embed.js MODULE.wasm OUT.js");
+	process.exit(2);
+}
+fs.writeFileSync(out + ".tmp", "var vevowasm = \"" + fs.readFileSync(wasm).toString("base64") + "\";\n");
+fs.renameSync(out + ".tmp", out);

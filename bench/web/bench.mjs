@@ -80,6 +80,9 @@ async function page(browser, url) {
   const p = await browser.browser.newPage();
   p.on('console', (m) => { if (['error', 'warn', 'warning'].includes(m.type())) console.error(`console ${m.type()}: ${m.text()}`); });
   p.on('pageerror', (e) => console.error(`page error: ${e.message}`));
+  // Every load a first visit, as before the site had an offline copy: no service worker, whose
+  // cache would answer the next loads (load.mjs measures first and repeat visits with it).
+  await p.evaluateOnNewDocument(() => Object.defineProperty(Navigator.prototype, 'serviceWorker', { get: () => undefined }));
   await p.goto(url);
   await p.waitForFunction(() => Number(document.body.dataset.frames) >= 1, { timeout: 30000 });
   return p;
@@ -123,7 +126,9 @@ async function measure(browser, url, r) {
 }
 
 function sizes(dir) {
-  const files = fs.readdirSync(dir, { recursive: true }).map(String).filter((f) => fs.statSync(path.join(dir, f)).isFile()).sort();
+  // The embedded copy of the module is for pages opened from file:// alone: no visit over http loads it.
+  const files = fs.readdirSync(dir, { recursive: true }).map(String)
+    .filter((f) => fs.statSync(path.join(dir, f)).isFile() && path.basename(f) !== 'vevo-embed.js').sort();
   let raw = 0, gz = 0;
   const all = [];
   for (const f of files) {
@@ -168,7 +173,7 @@ console.log(row('Renderer task time for 189 Right presses, median', median(A.tas
 console.log(row('Renderer script time for 189 Right presses, median', median(A.script), median(B.script), 's'));
 console.log(row('CPU time of all browser processes for 189 Right presses, median', median(A.cpu), median(B.cpu), 's'));
 console.log(row('Wall time for 189 Right presses, one frame each, median', median(A.wall), median(B.wall), 's'));
-console.log(row(`Size, ${sa.files} files (trivial: ${sb.files}), uncompressed`, sa.raw / 1024, sb.raw / 1024, 'KiB', (v) => v.toFixed(1)));
+console.log(row(`Size, ${sa.files} files but vevo-embed.js (trivial: ${sb.files}), uncompressed`, sa.raw / 1024, sb.raw / 1024, 'KiB', (v) => v.toFixed(1)));
 console.log(row('Size, each file gzipped (-9), summed', sa.gz / 1024, sb.gz / 1024, 'KiB', (v) => v.toFixed(1)));
 console.log(row('Size, all files gzipped (-9) as one stream', sa.whole / 1024, sb.whole / 1024, 'KiB', (v) => v.toFixed(1)));
 console.log(`\nruns: first frame site ${A.first.map((v) => v.toFixed(0)).join(' ')} ms, trivial ${B.first.map((v) => v.toFixed(0)).join(' ')} ms; ` +
