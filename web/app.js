@@ -474,6 +474,7 @@ function problem(kind, detail) {
 		box.appendChild(d);
 	}
 	box.hidden = false;
+	app.classList.add("failed");
 	document.querySelectorAll(".needs-script").forEach(function (e) { e.hidden = true; });
 }
 
