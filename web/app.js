@@ -11,6 +11,9 @@ var app = document.getElementById("app");
 var view = document.getElementById("view");
 var canvas = document.getElementById("screen");
 var ctx = canvas.getContext("2d");
+var small = document.getElementById("small"); // the reduced copy, when in use
+var sctx = small.getContext("2d");
+var reduced = false;
 var status = document.getElementById("status");
 var m = null;        // the module, once it runs
 var image = null;    // ImageData over the module's pixel buffer: no copy per frame
@@ -84,6 +87,7 @@ function applylang() {
 	document.documentElement.lang = lang;
 	document.title = words.title;
 	canvas.setAttribute("aria-label", words.canvas);
+	small.setAttribute("aria-label", words.canvas);
 	texts.forEach(function (e) {
 		if (e.dataset.t)
 			e.textContent = words[e.dataset.t];
@@ -213,11 +217,22 @@ function settle() {
 
 // ---- frames ----
 
+// Below half a device pixel per frame pixel the compositor's bilinear filter skips pixels of the
+// frame, and with them pieces of one-pixel lines; the canvas's own high-quality reduction weighs
+// them all (see docs/web.md).
+function shrink() {
+	sctx.imageSmoothingEnabled = true;
+	sctx.imageSmoothingQuality = "high";
+	sctx.drawImage(canvas, 0, 0, small.width, small.height);
+}
+
 // The core's whole frame into its buffer, then onto the canvas.
 function draw() {
 	performance.mark("vevo-frame-start");
 	m._vevo_frame();
 	ctx.putImageData(image, 0, 0);
+	if (reduced)
+		shrink();
 	performance.measure("vevo-frame", "vevo-frame-start");
 	performance.clearMarks("vevo-frame-start");
 	frames++;
@@ -375,6 +390,16 @@ function layout() {
 	// Reduced below one device pixel per frame pixel, dropping pixels would lose one-pixel lines
 	// and strokes of the captions; smoothing keeps them (see docs/web.md).
 	canvas.classList.toggle("smooth", scale < 1);
+	reduced = scale < 0.5 && m !== null;
+	small.hidden = !reduced;
+	canvas.style.visibility = reduced ? "hidden" : "";
+	if (reduced) {
+		small.width = Math.round(w * dpr);
+		small.height = Math.round(h * dpr);
+		small.style.cssText = canvas.style.cssText.replace(/visibility:[^;]*;?/, "");
+		if (frames > 0)
+			shrink();
+	}
 	document.querySelectorAll("button[data-zoom]").forEach(function (b) {
 		b.setAttribute("aria-pressed", String(b.dataset.zoom === String(zoom)));
 	});
