@@ -363,7 +363,9 @@ function layout() {
 	var dpr = window.devicePixelRatio || 1;
 	app.classList.remove("zoomed");
 	view.style.width = view.style.height = "";
-	var rw = view.clientWidth, rh = view.clientHeight;
+	// The room's own size, not clientWidth's whole pixels, which may round it up.
+	var room = view.getBoundingClientRect();
+	var rw = room.width, rh = room.height;
 	var w, h, scale;
 	if (zoom === "fit" || fullscreen()) {
 		var f = fitsize(rw, rh, dpr);
