@@ -223,10 +223,10 @@ async function fullScreen(b, base) {
   await settle(page);
   const m = await page.evaluate(() => {
     const e = document.fullscreenElement, c = document.getElementById('screen').getBoundingClientRect();
-    return { id: e.id, w: e.clientWidth, h: e.clientHeight, sw: screen.width, sh: screen.height, c: { l: c.left, t: c.top, w: c.width, h: c.height } };
+    return { id: e.id, w: e.clientWidth, h: e.clientHeight, sw: innerWidth, sh: innerHeight, c: { l: c.left, t: c.top, w: c.width, h: c.height } };
   });
   const want = fitRule(m, 1);
-  check('full screen: the picture\'s room fills the screen', m.id === 'view' && m.w === m.sw && m.h === m.sh, JSON.stringify(m));
+  check('full screen: the picture\'s room fills the window, now the screen', m.id === 'view' && m.w === m.sw && m.h === m.sh, JSON.stringify(m));
   check('full screen: the picture at the largest fit, in the middle', Math.abs(m.c.w - want.w) <= 1 && Math.abs(m.c.h - want.h) <= 1 &&
     Math.abs(m.c.l - (m.w - m.c.w) / 2) <= 1 && Math.abs(m.c.t - (m.h - m.c.h) / 2) <= 1, `${JSON.stringify(m.c)}, want ${want.w}x${want.h}`);
   await page.keyboard.press('ArrowRight');
