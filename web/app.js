@@ -168,6 +168,9 @@ function csvfields(line) {
 function statustext() {
 	var step = m._vevo_step(), age = text(m._vevo_agetext());
 	var last = m._vevo_last ? m._vevo_last() : -1;
+	// 7.9 -> 8.0 can leave the step beyond the shorter track's end; the frame shows its last step.
+	if (last >= 0 && step > last)
+		step = last;
 	var row = m._vevo_csvrow ? csvfields(text(m._vevo_csvrow(step))) : null;
 	if (lang === "ja") {
 		var j = [];
