@@ -209,7 +209,17 @@ function held() {
 function showstatus() {
 	behind = false;
 	status.lang = lang;
-	status.textContent = statustext();
+	// A part in parentheses such as "(H->He)" stays on one line: broken after its hyphen it
+	// reads badly.
+	var parts = statustext().split(/(\([^)]*\))/);
+	status.replaceChildren.apply(status, parts.map(function (t, i) {
+		if (i % 2 === 0)
+			return t;
+		var keep = document.createElement("span");
+		keep.className = "keep";
+		keep.textContent = t;
+		return keep;
+	}));
 }
 function settle() {
 	if (!m || frames === 0 || !behind)
