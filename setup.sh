@@ -6,25 +6,28 @@ set -eu
 cd "$(dirname "$0")"
 
 what=${1:-run}
-# The programs: the viewer (freeglut, GL) and vevo-snap (EGL with Mesa, libpng, giflib).
+# The programs: the viewer (freeglut, GL) and vevo-snap (EGL with Mesa, libpng, giflib);
+# dpkg-dev for dpkg-buildflags, whose hardening flags the release build takes.
 pkgs="g++ cmake make freeglut3-dev libgl-dev libgl1-mesa-dri libegl-dev libegl-mesa0 libopengl-dev
-      libpng-dev libgif-dev"
+      libpng-dev libgif-dev dpkg-dev"
 case "$what" in
 test)
 	# Call level: GoogleTest. Real GL level: Mesa through EGL without a window. Whole
 	# program: Xvfb, xdotool, Xlib. Generators: python3 and the fonts they read. Fuzzing:
-	# clang's libFuzzer. Browser: Emscripten, Chromium, Node.js. Package: dpkg-dev and file
-	# (CPack's shared-library dependencies), groff (manual pages) and the validators of the
-	# desktop entry and the metainfo.
-	pkgs="$pkgs libgtest-dev libbenchmark-dev libx11-dev zlib1g-dev
+	# clang's libFuzzer. Browser: Emscripten, Chromium, Firefox ESR, Node.js. Package:
+	# dpkg-dev and file (CPack's shared-library dependencies), groff (manual pages), lintian and
+	# the validators of the desktop entry and the metainfo. Benchmarks: Google Benchmark,
+	# valgrind (callgrind counts) and GNU time (CPU time of a whole process).
+	pkgs="$pkgs libgtest-dev libbenchmark-dev valgrind time libx11-dev zlib1g-dev
 	      xvfb xdotool python3 xfonts-shinonome xfonts-jisx0213 xfonts-efont-unicode xfonts-intl-japanese
-	      clang libclang-rt-14-dev emscripten chromium nodejs dpkg-dev file groff-base desktop-file-utils appstream"
+	      clang libclang-rt-14-dev emscripten chromium firefox-esr nodejs dpkg-dev file groff-base lintian desktop-file-utils appstream"
 	;;
 web)
 	# The site is built by emcc and by a Node.js script that embeds the module; python3 serves it.
-	pkgs="emscripten nodejs python3"
+	pkgs="$pkgs emscripten nodejs python3"
 	;;
 package)
+	# dpkg-shlibdeps (dpkg-dev) and file give CPack the package's Depends.
 	pkgs="$pkgs dpkg-dev file"
 	;;
 esac
@@ -60,8 +63,6 @@ run)
 	;;
 test)
 	npm ci --prefix tests/web --no-audit --no-fund
-	cmake --preset web
-	cmake --build --preset web -j "$jobs"
 	cmake --preset default
 	cmake --build --preset default -j "$jobs"
 	ctest --preset default -j "$jobs"

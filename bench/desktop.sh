@@ -5,12 +5,20 @@
 # and against its vertices alone (bench_calls), and the instruction counts of the heaviest frame
 # and of the start frame under callgrind, which do not depend on the machine's load.
 #
-# Usage: sh bench/desktop.sh [BUILD_DIR [RUNS]]
+# Usage: sh bench/desktop.sh [--quick] [BUILD_DIR [RUNS]]
 # BUILD_DIR is a build with VEVO_BENCH=ON (default: build/default); RUNS alternating launches of
-# each program (default 10), of which the medians are shown.
+# each program (default 10), of which the medians are shown. --quick runs every part once and
+# briefly, to check that it still works (the test command's bench label): one launch of each,
+# bench_calls on the start frame with 3 repetitions, callgrind on the start frame only.
 set -eu
+quick=0
+if [ "${1:-}" = --quick ]; then
+	quick=1
+	shift
+fi
 build=${1:-build/default}
 runs=${2:-10}
+[ $quick = 0 ] || runs=1
 probe=$build/bench/desktop_probe
 tmp=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
@@ -47,11 +55,18 @@ for c in 1 2 3; do
 done
 
 echo "--- one frame in Mesa, off screen (bench_calls)"
-"$build/bench/bench_calls" 1.0 0 1 300
-"$build/bench/bench_calls"
+if [ $quick = 1 ]; then
+	"$build/bench/bench_calls" 1.0 0 1 3
+	states="1.0 0 1"
+else
+	"$build/bench/bench_calls" 1.0 0 1 300
+	"$build/bench/bench_calls"
+	states="1.0 0 1
+10.0 179 1"
+fi
 
 echo "--- instructions per frame, callgrind (llvmpipe on one thread: LP_NUM_THREADS=0)"
-for state in "1.0 0 1" "10.0 179 1"; do
+echo "$states" | while read -r state; do
 	LP_NUM_THREADS=0 valgrind --tool=callgrind --callgrind-out-file="$tmp/cg" --toggle-collect='run_*' \
 		"$build/bench/bench_calls" $state 1 >/dev/null 2>&1
 	# With REPEATS 1 each way runs twice, once to warm the driver and once measured: half of
@@ -60,6 +75,6 @@ for state in "1.0 0 1" "10.0 179 1"; do
 		awk -v s="$state" '/run_(frame|replay|notext|points) \[/ && !n[$3]++ {
 			gsub(",", "", $1); sub(/.*:/, "", $3); printf "%s %s: %d\n", s, $3, $1 / 2 }'
 	callgrind_annotate --threshold=100 "$tmp/cg" 2>/dev/null |
-		awk -v s="$state" '$0 ~ /[ \/](src|data)\// && $0 !~ /=>/ { gsub(",", "", $1); t += $1 }
+		awk -v s="$state" '$0 ~ /[ \/]core\// && $0 !~ /=>/ { gsub(",", "", $1); t += $1 }
 			END { printf "%s instructions of the core itself in one frame: %d\n", s, t / 2 }'
 done

@@ -30,13 +30,13 @@ median() { sort -n | awk '{v[NR] = $1} END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[
 
 "$base"; "$snap" --mass 1.0 --step 60 -o "$tmp/star.png" # warm the file and shader caches
 : >"$tmp/base"
-: >"$tmp/frame"
+: >"$tmp/table"
 : >"$tmp/snap"
 i=0
 while [ $i -lt "$runs" ]; do
 	run "$base" >>"$tmp/base"
-	# The context and one frame, no image: the table alone draws only the first frame.
-	run "$snap" --mass 1.0 --life --csv "$tmp/t.csv" >>"$tmp/frame"
+	# The table alone: it needs no context, as it draws no frame.
+	run "$snap" --mass 1.0 --life --csv "$tmp/t.csv" >>"$tmp/table"
 	run "$snap" --mass 1.0 --step 60 -o "$tmp/star.png" >>"$tmp/snap"
 	i=$((i + 1))
 done
@@ -44,9 +44,9 @@ for col in 1 2; do
 	[ $col = 1 ] && what="wall" || what="CPU"
 	[ $col = 2 ] && [ ! -x /usr/bin/time ] && break
 	b=$(cut -d' ' -f$col "$tmp/base" | median)
-	f=$(cut -d' ' -f$col "$tmp/frame" | median)
+	f=$(cut -d' ' -f$col "$tmp/table" | median)
 	s=$(cut -d' ' -f$col "$tmp/snap" | median)
-	echo "median of $runs runs, $what ms: context only $b; context and first frame $f; one snapshot $s, ratio to context only $(echo "$s $b" | awk '{printf "%.2f", $1 / $2}')"
+	echo "median of $runs runs, $what ms: context only $b; the table alone (no context) $f; one snapshot $s, ratio to context only $(echo "$s $b" | awk '{printf "%.2f", $1 / $2}')"
 done
 echo "snapshot size: $(stat -c %s "$tmp/star.png") bytes (800x600 PNG)"
 echo "load average before the life runs: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -433,7 +433,9 @@ void hr()
 
 // ---- captions, stage and star ----
 
-// The captions go on after the diagram and the star last, so that both lie on top of it.
+// The captions go on after the diagram and the star last, so that both lie on top of it. Their
+// texts, in the language lang, come from the core's one table (captions.cpp), and the English
+// ones take the same places as the Japanese.
 void evolve(double t)
 {
 	char buf[64], num[16];
@@ -444,10 +446,10 @@ void evolve(double t)
 		return;
 	double a = age(istep, t, &i, &f);
 	glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-	snprintf(buf, sizeof buf, "質量:%5.2f", mass);
+	snprintf(buf, sizeof buf, "%s%5.2f", captext(tmass, lang), mass);
 	render_jstring(48, 24, buf);
 	fmtage(a, t, num);
-	snprintf(buf, sizeof buf, "年齢:%s 億年", num);
+	snprintf(buf, sizeof buf, "%s%s%s", captext(tage, lang), num, captext(tyears, lang));
 	render_jstring(160, 24, buf);
 	stage(i);
 	trackpt(i, f, &x, &y);
@@ -457,7 +459,9 @@ void evolve(double t)
 
 void stage(int i)
 {
-	render_jstring(312, 24, "段階: ");
-	render_jstring(360, 24, caption(i, mass));
+	char buf[128];
+	render_jstring(312, 24, captext(tlabel, lang));
+	snprintf(buf, sizeof buf, "%s%s", captext(tgap, lang), stagename(i, mass, lang));
+	render_jstring(360, 24, buf);
 	glFlush();
 }

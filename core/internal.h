@@ -42,6 +42,11 @@ void spline0();        // the spline of xx, yy up to point nxm into xx1, yy1, hh
 void spline(int n);    // slopes of the spline through zz[0..n] into zz1
 void fmtage(double a, double t, char out[16]); // age a as the caption prints it, t the lifetime
 
+// ---- captions.cpp: the caption table ----
+enum { tmass, tage, tyears, tlabel, tgap, tstages }; // rows of the table; the stages follow tstages
+const char *captext(int k, int en);                 // row k in Japanese, or English when en
+const char *stagename(int i, double m, int en);     // stage caption of segment i for mass m
+
 // ---- diagram.cpp: drawing; every function needs the settled state ----
 void gline(int x1, int y1, int x2, int y2);
 void gcircle(int x, int y, int rx, int ry);

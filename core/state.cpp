@@ -2,7 +2,7 @@
 #include "internal.h"
 
 double mass;
-int istep, imax, nxm, isw, nstar;
+int istep, imax, nxm, isw, lang, nstar;
 double xscale, yscale;
 int ixc, iyc;
 double xtmi, xtma, ytmi, ytma;
@@ -23,6 +23,7 @@ void start()
 	ytma = 5.0;
 	mass = 1.0;
 	isw = 1;
+	lang = 0;
 }
 
 int stylekey(unsigned char key)

@@ -8,7 +8,6 @@
 // a failed or interrupted run never leaves a half-written file. Exit status: 0 done, 1 a file
 // could not be written (or no GL), 2 bad options.
 #include <errno.h>
-#include <math.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -42,6 +41,9 @@ static void usage(FILE *f)
 	      "                  180 from 8 on (default 0)\n"
 	      "  --style STYLE   star symbol: filled disc (default) or open circle\n"
 	      "  --scale N       enlarge by a whole factor 1 to 10, each pixel an N x N block (default 1)\n"
+	      "  --lang LANG     captions in the picture: ja Japanese (default) or en English\n"
+	      "  --colors MAP    normal: the viewer's own colours (default); contrast: lighter lines,\n"
+	      "                  labels and track for bright rooms and projectors\n"
 	      "  -o FILE         one frame as PNG; with --life, a directory for one PNG per step,\n"
 	      "                  named vevo-mM-sSSS.png (created if missing)\n"
 	      "  --life          every step of the star's life, from 0 to the last step\n"
@@ -84,7 +86,7 @@ static bool whole(const char *s, long *v)
 }
 
 struct opts {
-	const char *mass, *step, *style, *scale;
+	const char *mass, *step, *style, *scale, *lang, *colors;
 	bool life;
 };
 
@@ -109,6 +111,8 @@ static void parse(int argc, char **argv, opts &o)
 			{"--step", &o.step, steprange},
 			{"--style", &o.style, "open or filled"},
 			{"--scale", &o.scale, "a whole factor from 1 to 10"},
+			{"--lang", &o.lang, "ja or en"},
+			{"--colors", &o.colors, "normal or contrast"},
 			{"-o", &out, "a file name (with --life, a directory)"},
 			{"--output", &out, "a file name (with --life, a directory)"},
 			{"--gif", &gifpath, "a file name"},
@@ -152,38 +156,16 @@ static void parse(int argc, char **argv, opts &o)
 
 // ---- CSV ----
 
-// Captions hold commas ("He→C,O"), so text fields are quoted as RFC 4180 has it.
-static void csvtext(FILE *f, const char *s)
-{
-	fputc('"', f);
-	for (; *s; s++) {
-		if (*s == '"')
-			fputc('"', f);
-		fputc(*s, f);
-	}
-	fputc('"', f);
-}
-
-// Needs the settled track of the current mass (settle()). Plain UTF-8 without a
-// byte-order mark: LibreOffice and Gnumeric read it as it is, and a mark would end up in the
-// first header cell of tools that do not expect one.
+// Needs the settled track of the current mass (settle()). The core writes the header and the rows,
+// the same as the page's table.
 static void writecsv()
 {
 	FILE *f = opentmpfile(tpng, csvpath);
-	double t = lifetime();
-	fputs("step,age (10^8 years),log Teff,Teff (K),log L,L (solar),radius (solar),stage,stage (English)\n", f);
+	char row[rowmax];
+	fputs(csvhead, f);
 	for (int s = 0; s <= imax; s++) {
-		int i;
-		double fr, x, y, r;
-		double a = age(s, t, &i, &fr);
-		trackpt(i, fr, &x, &y);
-		radius(x, y, &r);
-		const char *c = caption(i, mass);
-		fprintf(f, "%d,%.4f,%.4f,%.0f,%.4f,%.6g,%.6g,", s, a, x, pow(10.0, x), y, pow(10.0, y), r);
-		csvtext(f, c);
-		fputc(',', f);
-		csvtext(f, english(i, mass));
-		fputc('\n', f);
+		csvrow(s, row);
+		fputs(row, f);
 	}
 	int err = 0;
 	if (fflush(f) != 0 || ferror(f))
@@ -197,10 +179,14 @@ static void writecsv()
 
 // ---- main ----
 
+static bool contrast;
+
 static std::vector<unsigned char> frame()
 {
 	display();
 	std::vector<unsigned char> rgba = egl::read(), rgb(picw * pich * 3);
+	if (contrast)
+		hicontrast(rgba.data(), picw * pich);
 	for (int p = 0; p < picw * pich; p++)
 		memcpy(&rgb[p * 3], &rgba[p * 4], 3);
 	return rgb;
@@ -237,6 +223,22 @@ int main(int argc, char **argv)
 		if (!whole(o.scale, &n) || n < 1 || n > maxscale)
 			bad("--scale '%s': a whole factor from 1 to %d", o.scale, maxscale);
 		scale = (int)n;
+	}
+	if (o.lang) {
+		if (strcmp(o.lang, "ja") == 0)
+			lang = 0;
+		else if (strcmp(o.lang, "en") == 0)
+			lang = 1;
+		else
+			bad("--lang '%s': ja or en", o.lang);
+	}
+	if (o.colors) {
+		if (strcmp(o.colors, "normal") == 0)
+			contrast = false;
+		else if (strcmp(o.colors, "contrast") == 0)
+			contrast = true;
+		else
+			bad("--colors '%s': normal or contrast", o.colors);
 	}
 	if (o.life && o.step)
 		bad("--step picks one frame, --life writes every step: give one of them");

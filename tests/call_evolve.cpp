@@ -7,20 +7,15 @@
 
 #include <GL/gl.h>
 
+#include "expect.h"
 #include "gldouble.h"
 #include "viewstate.h"
 #include "internal.h"
 
 namespace {
 
-const char *ms = "水素燃焼 (H→He) [主系列星]";
-const char *sub = "ヘリウムコア収縮 [準巨星]";
-const char *rg = "ヘリウムコア収縮 [赤色巨星]";
-const char *heb = "ヘリウム燃焼 (He→C,O) [クランプ星/ブルーループ星]";
-const char *agb = "炭素酸素コア収縮 [漸近巨星]";
-const char *pn = "惑星状星雲を経て白色矮星へ";
-const char *wdw = "白色矮星へ";
-const char *sn = "超新星爆発";
+using expect::ms, expect::sub, expect::rg, expect::heb, expect::agb, expect::pn, expect::sn;
+const expect::text &wdw = expect::wd;
 
 // Main-sequence lifetime of mass m, 10^8 years: the program's own, pinned to figures in the
 // tests below and through the age caption of whole frames.
@@ -69,7 +64,8 @@ bool bandlit()
 struct row {
 	int s, i;
 	double f, age;
-	const char *num, *stage;
+	const char *num;
+	expect::text stage;
 };
 
 // Mass 1.0: T = 105.0026, so ages take one decimal.
@@ -207,29 +203,33 @@ TEST(AgeModel, EveryReachableMassAgesSteadilyAlongItsTrack)
 
 // ---- what evolve and stage draw ----
 
-// The frame that evolve should draw: white captions, the stage, then the star at (i, f).
-frame expected(const char *m, const char *num, const char *st, int i, double f)
+// The frame that evolve should draw: white captions, the stage, then the star at (i, f); in
+// English when en.
+frame expected(const char *m, const char *num, const expect::text &st, int i, double f, bool en = false)
 {
 	gd::reset();
 	glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-	render_jstring(48, 24, (std::string("質量:") + m).c_str());
-	render_jstring(160, 24, (std::string("年齢:") + num + " 億年").c_str());
-	render_jstring(312, 24, "段階: ");
-	render_jstring(360, 24, st);
+	render_jstring(expect::xmass, expect::yrow, expect::masscap(m, en).c_str());
+	render_jstring(expect::xage, expect::yrow, expect::agecap(num, en).c_str());
+	render_jstring(expect::xlabel, expect::yrow, expect::labelcap(en));
+	render_jstring(expect::xstage, expect::yrow, expect::stagecap(st, en).c_str());
 	glFlush();
 	double x, y;
 	trackpt(i, f, &x, &y);
 	spect(x);
 	drawstar(x, y, i);
-	EXPECT_TRUE(bandlit()) << "no caption drawn for " << st;
+	EXPECT_TRUE(bandlit()) << "no caption drawn for " << st.en;
 	return grab();
 }
 
-frame drawn(int s, double t)
+// evolve at step s in the language en; the language is Japanese again afterwards.
+frame drawn(int s, double t, bool en = false)
 {
 	gd::reset();
 	istep = s;
+	lang = en;
 	evolve(t);
+	lang = 0;
 	EXPECT_TRUE(gd::errors.empty()) << gd::errors.front();
 	return grab();
 }
@@ -239,15 +239,16 @@ TEST(Evolve, OneSolarMassCaptionsAndStar)
 	reach(1.0);
 	isw = 1;
 	double t = life(1.0);
-	for (auto r : one) {
-		auto want = expected(" 1.00", r.num, r.stage, r.i, r.f);
-		same(drawn(r.s, t), want, "step " + std::to_string(r.s));
-	}
+	for (bool en : {false, true})
+		for (auto r : one) {
+			auto want = expected(" 1.00", r.num, r.stage, r.i, r.f, en);
+			same(drawn(r.s, t, en), want, "step " + std::to_string(r.s) + (en ? " in English" : ""));
+		}
 }
 
 TEST(Evolve, AgeTakesTwoDecimalsUnlessTheLifetimeExceeds100)
 {
-	struct { double m; int s; double t; const char *mcap, *num; int i; const char *st; } cases[] = {
+	struct { double m; int s; double t; const char *mcap, *num; int i; expect::text st; } cases[] = {
 		{1.1, 0, life(1.1), " 1.10", " 0.00", 0, ms},
 		{1.1, 40, life(1.1), " 1.10", "74.19", 8, sub},
 		{1.0, 40, 100.0, " 1.00", "100.00", 8, sub},      // exactly 100: two decimals
@@ -255,22 +256,26 @@ TEST(Evolve, AgeTakesTwoDecimalsUnlessTheLifetimeExceeds100)
 		{0.8, 189, life(0.8), " 0.80", "273.0", 50, wdw},  // the oldest star
 		{10.0, 0, life(10.0), "10.00", " 0.00", 0, ms},
 	};
-	for (auto c : cases) {
-		reach(c.m);
-		auto want = expected(c.mcap, c.num, c.st, c.i, 0.0);
-		same(drawn(c.s, c.t), want, std::string(c.mcap) + " " + c.num);
-	}
+	for (bool en : {false, true})
+		for (auto c : cases) {
+			reach(c.m);
+			auto want = expected(c.mcap, c.num, c.st, c.i, 0.0, en);
+			same(drawn(c.s, c.t, en), want, std::string(c.mcap) + " " + c.num + (en ? " in English" : ""));
+		}
 }
 
 TEST(Evolve, SupernovaStepsAndBeyond)
 {
 	reach(8.0, 0, 0);
 	double t = life(8.0);
-	same(drawn(176, t), expected(" 8.00", " 0.40", agb, 35, 0.2), "step 176");
-	auto at180 = drawn(180, t);
-	same(at180, expected(" 8.00", " 0.41", sn, 36, 0.0), "step 180");
-	same(drawn(185, t), at180, "step 185");
-	same(drawn(189, t), at180, "step 189");
+	for (bool en : {false, true}) {
+		SCOPED_TRACE(en ? "English" : "Japanese");
+		same(drawn(176, t, en), expected(" 8.00", " 0.40", agb, 35, 0.2, en), "step 176");
+		auto at180 = drawn(180, t, en);
+		same(at180, expected(" 8.00", " 0.41", sn, 36, 0.0, en), "step 180");
+		same(drawn(185, t, en), at180, "step 185");
+		same(drawn(189, t, en), at180, "step 189");
+	}
 }
 
 TEST(Evolve, NegativeStepDrawsNothing)
@@ -287,7 +292,7 @@ TEST(Evolve, NegativeStepDrawsNothing)
 
 TEST(Stage, CaptionFollowsSegmentAndMass)
 {
-	struct { double m; int i; const char *cap; } cases[] = {
+	struct { double m; int i; expect::text cap; } cases[] = {
 		{1.0, 0, ms}, {1.0, 7, ms}, {1.0, 8, sub}, {1.0, 11, sub}, {1.0, 12, rg}, {1.0, 13, rg},
 		{1.0, 14, heb}, {1.0, 29, heb}, {1.0, 30, agb}, {1.0, 36, agb}, {1.0, 37, pn},
 		{1.0, 39, pn}, {1.0, 40, wdw}, {1.0, 50, wdw},
@@ -295,18 +300,24 @@ TEST(Stage, CaptionFollowsSegmentAndMass)
 		{8.0, 7, ms}, {8.0, 29, heb}, {8.0, 30, agb}, {8.0, 35, agb}, {8.0, 36, sn},
 		{7.99, 36, sn}, {10.0, 36, sn},
 	};
-	for (auto c : cases) {
-		mass = c.m;
-		gd::reset();
-		stage(c.i);
-		auto got = grab();
-		gd::reset();
-		render_jstring(312, 24, "段階: ");
-		render_jstring(360, 24, c.cap);
-		glFlush();
-		EXPECT_TRUE(bandlit()) << c.cap;
-		same(got, grab(), std::to_string(c.m) + " " + std::to_string(c.i));
-	}
+	for (bool en : {false, true})
+		for (auto c : cases) {
+			mass = c.m;
+			gd::reset();
+			lang = en;
+			stage(c.i);
+			lang = 0;
+			auto got = grab();
+			gd::reset();
+			render_jstring(expect::xlabel, expect::yrow, expect::labelcap(en));
+			render_jstring(expect::xstage, expect::yrow, expect::stagecap(c.cap, en).c_str());
+			glFlush();
+			EXPECT_TRUE(bandlit()) << c.cap.en;
+			same(got, grab(), std::to_string(c.m) + " " + std::to_string(c.i) + (en ? " in English" : ""));
+			// The table's texts by themselves, as the page and vevo-snap's table take them.
+			EXPECT_STREQ(caption(c.i, c.m), c.cap.ja);
+			EXPECT_STREQ(english(c.i, c.m), c.cap.en);
+		}
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // call_frame.cpp: call level: a whole frame from the viewer state, and what keys between frames do.
 #include <gtest/gtest.h>
 
+#include "expect.h"
 #include "gldouble.h"
 #include "startup.h"
 #include "desktop.h"
@@ -45,18 +46,17 @@ TEST(Frame, TrackIndexLimitsAndLifetimeForTypicalMasses)
 		int nxm, imax;
 		const char *age;
 	} rows[] = {
-		{0.8, 50, 189, "年齢:249.1 億年"}, {1.0, 50, 189, "年齢:105.0 億年"},
-		{1.5, 50, 189, "年齢:25.96 億年"}, {2.0, 50, 189, "年齢:10.80 億年"},
-		{5.0, 50, 189, "年齢: 1.03 億年"}, {7.9, 50, 189, "年齢: 0.36 億年"},
-		{8.0, 36, 180, "年齢: 0.35 億年"}, {10.0, 36, 180, "年齢: 0.21 億年"},
+		{0.8, 50, 189, "249.1"}, {1.0, 50, 189, "105.0"}, {1.5, 50, 189, "25.96"}, {2.0, 50, 189, "10.80"},
+		{5.0, 50, 189, " 1.03"}, {7.9, 50, 189, " 0.36"}, {8.0, 36, 180, " 0.35"}, {10.0, 36, 180, " 0.21"},
 	};
 	for (auto &r : rows) {
 		SCOPED_TRACE(r.m);
 		windowframe(r.m, 40, 1);
 		EXPECT_EQ(nxm, r.nxm);
 		EXPECT_EQ(imax, r.imax);
-		auto got = row(160, r.age);
-		EXPECT_EQ(got, text(160, r.age));
+		std::string cap = expect::agecap(r.age, false);
+		auto got = row(160, cap.c_str());
+		EXPECT_EQ(got, text(160, cap.c_str()));
 		EXPECT_TRUE(gd::errors.empty());
 	}
 }
@@ -139,8 +139,9 @@ TEST(Frame, MassIsRoundedToHundredthsAndShownWithTwoDecimals)
 	display();
 	EXPECT_EQ(mass, 140 * 0.01);
 	EXPECT_EQ(mass, 1.4000000000000001);
-	auto got = row(48, "質量: 1.40");
-	EXPECT_EQ(got, text(48, "質量: 1.40"));
+	std::string cap = expect::masscap(" 1.40", false);
+	auto got = row(48, cap.c_str());
+	EXPECT_EQ(got, text(48, cap.c_str()));
 }
 
 // 7.9 at step 185, then Up: the 8.0 track ends at step 180, which the frame shows; Left walks
@@ -152,8 +153,8 @@ TEST(Frame, StepAboveTheLastOfAMassiveTrack)
 	EXPECT_EQ(imax, 180);
 	EXPECT_EQ(istep, 185);
 	auto at185 = gd::lit();
-	auto cap = row(360, "超新星爆発");
-	EXPECT_EQ(cap, text(360, "超新星爆発"));
+	auto cap = row(360, expect::sn.ja);
+	EXPECT_EQ(cap, text(360, expect::sn.ja));
 
 	windowframe(8.0, 180, 1);
 	EXPECT_EQ(gd::lit(), at185);
@@ -185,8 +186,8 @@ TEST(Frame, DownFromEightAtStepOneEightyShowsTheWhiteDwarf)
 	EXPECT_EQ(istep, 180);
 	EXPECT_EQ(imax, 189);
 	EXPECT_EQ(nxm, 50);
-	auto cap = row(360, "白色矮星へ");
-	EXPECT_EQ(cap, text(360, "白色矮星へ"));
+	auto cap = row(360, expect::wd.ja);
+	EXPECT_EQ(cap, text(360, expect::wd.ja));
 }
 
 TEST(Frame, FirstFrameFromTheStartState)
@@ -198,13 +199,13 @@ TEST(Frame, FirstFrameFromTheStartState)
 	display();
 	EXPECT_EQ(nxm, 50);
 	EXPECT_EQ(imax, 189);
-	const char *caps[3] = {"質量: 1.00", "年齢:  0.0 億年", "水素燃焼 (H→He) [主系列星]"};
+	const std::string caps[3] = {expect::masscap(" 1.00", false), expect::agecap("  0.0", false), expect::ms.ja};
 	const int at[3] = {48, 160, 360};
 	band got[3];
 	for (int i = 0; i < 3; i++)
-		got[i] = row(at[i], caps[i]);
+		got[i] = row(at[i], caps[i].c_str());
 	for (int i = 0; i < 3; i++)
-		EXPECT_EQ(got[i], text(at[i], caps[i])) << caps[i];
+		EXPECT_EQ(got[i], text(at[i], caps[i].c_str())) << caps[i];
 }
 
 }

@@ -479,6 +479,59 @@ TEST(RasterDisc, ManyRowsOfTheLargestDiscAreAllFull)
 		ASSERT_EQ(s[i], (std::array<int, 3>{i, 0, 799}));
 }
 
+// Shapes whose only pixels on the picture lie in its last column (or last row): the bounding
+// box reaches the window by one pixel, and that pixel's column must still be drawn. Each
+// shape's visible pixels are those of the same shape drawn well inside the window, moved to
+// its place and cut to the window; a line's are the ideal line's.
+TEST(RasterShapes, ShapesSeenOnlyInTheLastColumnOrRowAreDrawn)
+{
+	using shape = void (*)(int, int, int, int);
+	struct { const char *name; shape f; int x, y, rx, ry; bool col; } cases[] = {
+		{"circle", gcircle, 804, 300, 5, 5, true},
+		{"disc", gcirclef, 804, 300, 5, 5, true},
+		{"ellipse", gcircle, 803, 300, 4, 7, true},
+		{"filled ellipse", gcirclef, 803, 300, 4, 7, true},
+		{"largest circle", gcircle, 10799, 300, 10000, 10000, true},
+		{"circle", gcircle, 400, 604, 5, 5, false},
+		{"disc", gcirclef, 400, 604, 5, 5, false},
+		{"ellipse", gcircle, 400, 605, 7, 6, false},
+		{"filled ellipse", gcirclef, 400, 605, 7, 6, false},
+	};
+	auto onedge = [](const pxset &s, bool col) {
+		return !s.empty() && std::all_of(s.begin(), s.end(), [col](px p) { return col ? p.first == 799 : p.second == 599; });
+	};
+	for (auto &c : cases) {
+		SCOPED_TRACE(testing::Message() << c.name << " at " << c.x << "," << c.y << " " << c.rx << "x" << c.ry);
+		pxset want;
+		for (auto [u, v] : pixels(groups([&] { c.f(400, 300, c.rx, c.ry); }))) {
+			int x = u - 400 + c.x, y = v - 300 + c.y;
+			if (x >= 0 && x < 800 && y >= 0 && y < 600)
+				want.emplace(x, y);
+		}
+		ASSERT_TRUE(onedge(want, c.col)) << show(want);
+		groups([&] { c.f(c.x, c.y, c.rx, c.ry); });
+		EXPECT_EQ(gd::written(), want) << show(gd::written());
+	}
+	struct { int x1, y1, x2, y2; bool col; } lines[] = {
+		{799, -50, 799, 650, true}, {799, 300, 1000, 350, true}, {799, 10, 805, 400, true},
+		{799, 0, 799, 100000, true}, {799, 300, 100000, 300, true},
+		{300, 599, 400, 700, false}, {-50, 599, 900, 599, false}, {100, 599, 102, 640, false},
+		{-100000, 599, 100000, 599, false},
+	};
+	for (auto &c : lines) {
+		SCOPED_TRACE(testing::Message() << "line " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
+		pxset want = ideal(c.x1, c.y1, c.x2, c.y2);
+		ASSERT_TRUE(onedge(want, c.col)) << show(want);
+		for (int turn = 0; turn < 2; turn++) {
+			if (turn)
+				groups([&] { gline(c.x2, c.y2, c.x1, c.y1); });
+			else
+				groups([&] { gline(c.x1, c.y1, c.x2, c.y2); });
+			EXPECT_EQ(gd::written(), want) << show(gd::written());
+		}
+	}
+}
+
 TEST(RasterShapes, RejectedShapesMakeNoCall)
 {
 	struct { int x, y, rx, ry; } cases[] = {

@@ -1,6 +1,7 @@
 // call_shell.cpp: call level: start-up order, the projection, and every key.
 #include <gtest/gtest.h>
 
+#include "expect.h"
 #include "gldouble.h"
 #include "startup.h"
 #include "desktop.h"
@@ -16,10 +17,7 @@
 
 namespace {
 
-const char help[] = "[0/1]         open/filled circle\n"
-		    "[Up/Down]     change the mass\n"
-		    "[Left/Right]  evolve\n"
-		    "[ESC]  close the window\n";
+const char *const help = expect::help;
 
 TEST(Startup, CallsInOrderWithTheirArguments)
 {
@@ -69,7 +67,7 @@ TEST(Startup, HelpLinesPrintedOnceAfterTheWindowAndBeforeInit)
 
 TEST(Startup, StateStartValues)
 {
-	mass = 0, isw = 0, nstar = 0;
+	mass = 0, isw = 0, nstar = 0, lang = 1;
 	startup({"vevo", "unknown", "words"});
 	EXPECT_EQ(gd::log[2].a[0], 3); // glutInit gets every word
 	EXPECT_EQ(xscale, -340.0);
@@ -83,6 +81,7 @@ TEST(Startup, StateStartValues)
 	EXPECT_EQ(ytma, 5.0);
 	EXPECT_EQ(mass, 1.0);
 	EXPECT_EQ(isw, 1);
+	EXPECT_EQ(lang, 0); // the captions in Japanese
 }
 
 TEST(StartupDeathTest, ExitsWithZeroShouldTheLoopReturn)

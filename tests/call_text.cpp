@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "expect.h"
 #include "gldouble.h"
 #include "internal.h"
 
@@ -596,26 +597,23 @@ TEST_F(TextRender, LongTextDrawsItsFirst511Bytes)
 	EXPECT_EQ(gd::count("glRasterPos2i"), 511);
 }
 
-// Every caption and label the viewer shows, at the places it shows them; each glyph lands
-// in its cell. With VEVO_CAPTIONS_PPM set, the sheet is also written there as a picture.
+// Every caption and label the viewer shows, at the places it shows them, the captions in both
+// languages; each glyph lands in its cell. With VEVO_CAPTIONS_PPM set, the sheet is also
+// written there as a picture.
 TEST_F(TextRender, CaptionSheet)
 {
 	struct row {
 		int x, y;
-		const char *text;
+		std::string text;
 		bool label; // drawn in the diagram's blue, not the captions' white
 	};
-	const row rows[] = {
-		{48, 24, "質量: 1.00", false}, {160, 24, "年齢:105.0 億年", false}, {312, 24, "段階: ", false},
-		{360, 24, "水素燃焼 (H→He) [主系列星]", false},
-		{48, 44, "質量:10.00", false}, {160, 44, "年齢: 0.41 億年", false},
-		{360, 44, "ヘリウムコア収縮 [準巨星]", false},
-		{360, 64, "ヘリウムコア収縮 [赤色巨星]", false},
-		{360, 84, "ヘリウム燃焼 (He→C,O) [クランプ星/ブルーループ星]", false},
-		{360, 104, "炭素酸素コア収縮 [漸近巨星]", false},
-		{360, 124, "惑星状星雲を経て白色矮星へ", false},
-		{360, 144, "白色矮星へ", false},
-		{360, 164, "超新星爆発", false},
+	std::vector<row> rows = {
+		{48, 24, expect::masscap(" 1.00", false), false}, {160, 24, expect::agecap("105.0", false), false},
+		{312, 24, expect::labelcap(false), false},
+		{48, 44, expect::masscap("10.00", false), false}, {160, 44, expect::agecap(" 0.41", false), false},
+		{48, 224, expect::masscap(" 1.00", true), false}, {160, 224, expect::agecap("105.0", true), false},
+		{312, 224, expect::labelcap(true), false},
+		{48, 244, expect::masscap("10.00", true), false}, {160, 244, expect::agecap(" 0.41", true), false},
 		{13, 84, "    L", true}, {13, 104, "10000", true}, {13, 124, " 1000", true},
 		{13, 144, "  100", true}, {13, 164, "   10", true}, {13, 184, "    1", true},
 		{13, 204, "  0.1", true},
@@ -625,34 +623,38 @@ TEST_F(TextRender, CaptionSheet)
 		{136, 144, "20000", true}, {136, 164, "10000", true}, {136, 184, "5000", true},
 		{136, 204, "3000 K", true},
 	};
+	for (int k = 0; k < 8; k++) {
+		rows.push_back({360, 24 + 20 * k, expect::stagecap(expect::stages[k], false), false});
+		rows.push_back({360, 224 + 20 * k, expect::stagecap(expect::stages[k], true), false});
+	}
 	for (const row &r : rows) {
+		const char *text = r.text.c_str();
 		if (r.label)
 			glColor4f(0.1f, 0.2f, 0.8f, 1.0f);
 		else
 			glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 		size_t before = gd::log.size();
-		render_jstring(r.x, r.y, r.text);
+		render_jstring(r.x, r.y, text);
 		char sj[512];
-		utf82sjis(r.text, sj);
+		utf82sjis(text, sj);
 		// Every character has a code: the only spaces are the caption's own.
-		EXPECT_EQ(std::count(sj, sj + std::strlen(sj), ' '), std::count(r.text, r.text + std::strlen(r.text), ' '))
-			<< r.text;
+		EXPECT_EQ(std::count(sj, sj + std::strlen(sj), ' '), std::count(r.text.begin(), r.text.end(), ' ')) << text;
 		int k = 0;
 		for (size_t i = before; i < gd::log.size(); i++)
 			if (gd::log[i].fn == "glRasterPos2i") {
 				unsigned char c = sj[k];
 				bool lead = (c >= 0x81 && c <= 0x9F) || c >= 0xE0;
-				EXPECT_EQ(gd::log[i].a[0], r.x + 8 * k) << r.text;
-				expectglyph(lead ? _sjis2slot(c, (unsigned char)sj[k + 1]) : _sjis2slot(c), r.x + 8 * k, r.y, r.text);
+				EXPECT_EQ(gd::log[i].a[0], r.x + 8 * k) << text;
+				expectglyph(lead ? _sjis2slot(c, (unsigned char)sj[k + 1]) : _sjis2slot(c), r.x + 8 * k, r.y, text);
 				k += lead ? 2 : 1;
 			}
-		EXPECT_EQ(k, (int)std::strlen(sj)) << r.text;
+		EXPECT_EQ(k, (int)std::strlen(sj)) << text;
 	}
 	EXPECT_TRUE(gd::errors.empty());
 	if (const char *path = std::getenv("VEVO_CAPTIONS_PPM")) {
 		FILE *f = std::fopen(path, "wb");
 		ASSERT_TRUE(f);
-		const int w = 800, h = 212;
+		const int w = 800, h = 392;
 		std::fprintf(f, "P6 %d %d 255\n", w, h);
 		for (int y = 0; y < h; y++)
 			for (int x = 0; x < w; x++)

@@ -2,13 +2,18 @@
 // as a GIF and as a table, each checked against the single frames of the same steps.
 #include <gtest/gtest.h>
 
+#include "expect.h"
 #include "snap_run.h"
 #include "internal.h"
+
+#include <gif_lib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -207,6 +212,110 @@ TEST_F(SnapLife, GifShowsEachStepsPngInTurn)
 	EXPECT_EQ(step, 190);
 }
 
+// Calls fn(picture, delay) for each image of an animated GIF as a viewer shows it: each image
+// drawn over what the previous ones left, transparent pixels keeping what was there. One image
+// is decoded at a time, because the pictures of a whole life at scale 3 would not fit in
+// memory together. False if the file cannot be decoded whole, or an image lies outside the
+// screen, is interlaced or asks for a disposal other than leaving it in place.
+bool eachgif(const std::string &path, const std::function<void(const xd::image &, int)> &fn)
+{
+	int e;
+	GifFileType *g = DGifOpenFileName(path.c_str(), &e);
+	if (!g)
+		return false;
+	xd::image canvas;
+	canvas.w = g->SWidth, canvas.h = g->SHeight;
+	canvas.rgb.assign((size_t)canvas.w * canvas.h * 3, 0);
+	const GraphicsControlBlock none = {DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+	GraphicsControlBlock gcb = none;
+	std::vector<GifPixelType> line;
+	bool ok = true, end = false;
+	while (ok && !end) {
+		GifRecordType t;
+		ok = DGifGetRecordType(g, &t) == GIF_OK;
+		if (!ok || t == TERMINATE_RECORD_TYPE) {
+			end = true;
+		} else if (t == EXTENSION_RECORD_TYPE) {
+			int code;
+			GifByteType *ext;
+			ok = DGifGetExtension(g, &code, &ext) == GIF_OK;
+			if (ok && code == GRAPHICS_EXT_FUNC_CODE && ext)
+				ok = DGifExtensionToGCB(ext[0], ext + 1, &gcb) == GIF_OK;
+			while (ok && ext)
+				ok = DGifGetExtensionNext(g, &ext) == GIF_OK;
+		} else if (t == IMAGE_DESC_RECORD_TYPE) {
+			ok = DGifGetImageDesc(g) == GIF_OK;
+			const GifImageDesc &d = g->Image;
+			ColorMapObject *map = d.ColorMap ? d.ColorMap : g->SColorMap;
+			ok = ok && map && !d.Interlace && d.Left >= 0 && d.Top >= 0 && d.Width > 0 &&
+			     d.Left + d.Width <= canvas.w && d.Top + d.Height <= canvas.h &&
+			     (gcb.DisposalMode == DISPOSE_DO_NOT || gcb.DisposalMode == DISPOSAL_UNSPECIFIED);
+			line.resize(ok ? d.Width : 0);
+			for (int y = 0; ok && y < d.Height; y++) {
+				ok = DGifGetLine(g, line.data(), d.Width) == GIF_OK;
+				for (int x = 0; ok && x < d.Width; x++) {
+					int c = line[x];
+					if (c == gcb.TransparentColor)
+						continue;
+					ok = c < map->ColorCount;
+					unsigned char *p = &canvas.rgb[((size_t)(d.Top + y) * canvas.w + d.Left + x) * 3];
+					if (ok)
+						p[0] = map->Colors[c].Red, p[1] = map->Colors[c].Green, p[2] = map->Colors[c].Blue;
+				}
+			}
+			if (ok)
+				fn(canvas, gcb.DelayTime);
+			gcb = none; // a control block belongs to the image after it alone
+		}
+	}
+	DGifCloseFile(g, &e);
+	return ok;
+}
+
+// Enlarged 3 times, the animation shows each step's PNG with every pixel a 3x3 block: an image
+// placed, sized or drawn without the factor differs from the second image on.
+TEST_F(SnapLife, Scale3GifShowsEachStepsPngEnlarged)
+{
+	auto r = snap::run({"--mass", "5", "--life", "--scale", "3", "--gif", *dir / "m5x3.gif"});
+	ASSERT_EQ(r.status, 0) << r.err;
+	const int k = 3, w = 800 * k, h = 600 * k;
+	int unit = 0, step = 0, images = 0;
+	std::vector<unsigned char> want(w * 3);
+	bool ok = eachgif(*dir / "m5x3.gif", [&](const xd::image &im, int delay) {
+		if (HasFailure())
+			return;
+		SCOPED_TRACE(testing::Message() << "image " << images << " at step " << step);
+		images++;
+		ASSERT_EQ(im.w, w);
+		ASSERT_EQ(im.h, h);
+		if (!unit)
+			unit = delay;
+		ASSERT_GT(unit, 0);
+		ASSERT_EQ(delay % unit, 0);
+		for (int n = 0; n < delay / unit; n++, step++) {
+			ASSERT_LT(step, 190);
+			xd::image png = snap::readpng(*dir / ("m5/" + name("5.00", step)));
+			ASSERT_EQ(png.w, 800);
+			for (int y = 0; y < h; y++) {
+				const unsigned char *src = &png.rgb[(y / k) * 800 * 3];
+				for (int x = 0; x < w; x++)
+					std::memcpy(&want[x * 3], &src[(x / k) * 3], 3);
+				const unsigned char *got = &im.rgb[(size_t)y * w * 3];
+				if (std::memcmp(got, want.data(), want.size())) {
+					int x = 0;
+					while (std::memcmp(&got[x * 3], &want[x * 3], 3) == 0)
+						x++;
+					FAIL() << "step " << step << ": pixel (" << x << "," << y << ") differs from pixel ("
+					       << x / k << "," << y / k << ") of the step's PNG";
+				}
+			}
+		}
+	});
+	EXPECT_TRUE(ok) << "the GIF cannot be decoded";
+	EXPECT_GT(images, 1);
+	EXPECT_EQ(step, 190);
+}
+
 TEST_F(SnapLife, TableHasAHeaderAndOneRowPerStep)
 {
 	ASSERT_EQ(life8().status, 0) << life8().err;
@@ -217,32 +326,51 @@ TEST_F(SnapLife, TableHasAHeaderAndOneRowPerStep)
 	ASSERT_EQ(rows.size(), 190u);
 	auto rows8 = table(*dir / "m8.csv");
 	ASSERT_EQ(rows8.size(), 181u);
-	EXPECT_EQ(rows8.back().english, "Supernova explosion");
-	EXPECT_EQ(rows.back().english, "To a white dwarf");
+	EXPECT_EQ(rows8.back().english, expect::sn.en);
+	EXPECT_EQ(rows.back().english, expect::wd.en);
 	for (size_t i = 0; i < rows.size(); i++)
 		EXPECT_EQ(rows[i].step, (int)i);
 }
 
-// The README's caption table: every caption has its English, in order of a star's life.
+// The README's caption table, read as it stands: its Japanese captions with their English, as
+// "| caption | English |" rows.
+std::map<std::string, std::string> readme()
+{
+	std::map<std::string, std::string> m;
+	for (const std::string &l : lines(VEVO_README)) {
+		if (l.size() < 2 || l[0] != '|')
+			continue;
+		std::vector<std::string> cells;
+		size_t at = 1;
+		for (size_t bar; (bar = l.find('|', at)) != std::string::npos; at = bar + 1) {
+			std::string c = l.substr(at, bar - at);
+			c.erase(0, c.find_first_not_of(' '));
+			c.erase(c.find_last_not_of(' ') + 1);
+			cells.push_back(c);
+		}
+		if (cells.size() == 2)
+			m[cells[0]] = cells[1];
+	}
+	return m;
+}
+
+// Every caption of the table has its English as the README's caption table gives it, which
+// holds every stage caption.
 TEST_F(SnapLife, TableNumbersHoldTogether)
 {
 	ASSERT_EQ(life8().status, 0) << life8().err;
-	const std::map<std::string, std::string> english = {
-		{"水素燃焼 (H→He) [主系列星]", "Hydrogen burning (H→He) [main-sequence star]"},
-		{"ヘリウムコア収縮 [準巨星]", "Helium core contraction [subgiant]"},
-		{"ヘリウムコア収縮 [赤色巨星]", "Helium core contraction [red giant]"},
-		{"ヘリウム燃焼 (He→C,O) [クランプ星/ブルーループ星]", "Helium burning (He→C,O) [clump star / blue-loop star]"},
-		{"炭素酸素コア収縮 [漸近巨星]", "Carbon-oxygen core contraction [asymptotic giant]"},
-		{"惑星状星雲を経て白色矮星へ", "Through a planetary nebula to a white dwarf"},
-		{"白色矮星へ", "To a white dwarf"},
-		{"超新星爆発", "Supernova explosion"},
-	};
+	const std::map<std::string, std::string> english = readme();
+	for (const expect::text &t : expect::stages) {
+		auto e = english.find(t.ja);
+		ASSERT_NE(e, english.end()) << "README lacks " << t.ja;
+		EXPECT_EQ(e->second, t.en);
+	}
 	for (auto file : {"m5.csv", "m8.csv"}) {
 		SCOPED_TRACE(file);
 		auto rows = table(*dir / file);
 		ASSERT_FALSE(rows.empty());
 		EXPECT_EQ(rows[0].age, 0.0);
-		EXPECT_EQ(rows[0].stage, "水素燃焼 (H→He) [主系列星]");
+		EXPECT_EQ(rows[0].stage, expect::ms.ja);
 		for (size_t i = 0; i < rows.size(); i++) {
 			const row &r = rows[i];
 			SCOPED_TRACE(r.step);
@@ -310,6 +438,28 @@ TEST_F(SnapLife, StarStandsWhereTheTableSaysOnEachPng)
 		ASSERT_GT(n, 0);
 		EXPECT_NEAR(sx / n, cx, 1.5);
 		EXPECT_NEAR(sy / n, cy, 1.5);
+	}
+}
+
+// The file is the core's header and rows, the ones the page's table has too.
+TEST_F(SnapLife, TableIsTheCoresRows)
+{
+	ASSERT_EQ(life8().status, 0) << life8().err;
+	for (auto [file, m] : {std::pair{"m5.csv", 5.0}, std::pair{"m8.csv", 8.0}}) {
+		SCOPED_TRACE(file);
+		start();
+		mass = m;
+		settle();
+		std::string want = csvhead;
+		for (int s = 0; s <= imax; s++) {
+			char row[rowmax];
+			csvrow(s, row);
+			want += row;
+		}
+		std::ifstream in(*dir / file, std::ios::binary);
+		std::stringstream got;
+		got << in.rdbuf();
+		EXPECT_EQ(got.str(), want);
 	}
 }
 

@@ -1,16 +1,14 @@
 // x_program.cpp: whole program: the built viewer in a virtual X server, keys from xdotool.
 #include <gtest/gtest.h>
 
+#include "expect.h"
 #include "gldouble.h"
 #include "vevo.h"
 #include "xdisplay.h"
 
 namespace {
 
-const char help[] = "[0/1]         open/filled circle\n"
-		    "[Up/Down]     change the mass\n"
-		    "[Left/Right]  evolve\n"
-		    "[ESC]  close the window\n";
+const char *const help = expect::help;
 
 class Program : public ::testing::Test {
 protected:
@@ -76,6 +74,28 @@ TEST_F(Program, LargerWindowKeepsTheDrawingTopLeftAndUnscaled)
 	xd::geometry(x, y, w, h);
 	EXPECT_EQ(w, 1000);
 	EXPECT_EQ(h, 700);
+}
+
+// GLUT's own command-line options reach glutInit, which the manual page and README promise:
+// -geometry sets the window's size and place, and the drawing stays top-left and unscaled.
+TEST_F(Program, GlutGeometryOptionSetsTheWindowsSizeAndPlace)
+{
+	launch({VEVO_BIN, "-geometry", "900x650+20+30"});
+	int x, y, w, h;
+	xd::geometry(x, y, w, h);
+	EXPECT_EQ(x, 20);
+	EXPECT_EQ(y, 30);
+	EXPECT_EQ(w, 900);
+	EXPECT_EQ(h, 650);
+	xd::image want = xd::frame(1.0, 0, 1);
+	xd::image big;
+	big.w = 900, big.h = 650;
+	big.rgb.assign(900 * 650 * 3, 0);
+	for (int y = 0; y < 600; y++)
+		std::copy(want.rgb.begin() + y * 2400, want.rgb.begin() + (y + 1) * 2400, big.rgb.begin() + y * 2700);
+	expect(big);
+	quit("Escape");
+	EXPECT_EQ(xd::output(), help);
 }
 
 TEST_F(Program, UnknownCommandLineWordsAreIgnored)

@@ -1,5 +1,5 @@
 // web.cpp: the browser front end: the 13 GL entry points drawn straight into a picture-sized RGBA
-// buffer, and the functions the page calls (start, keys, frame, buffer, status figures).
+// buffer, and the functions the page calls (start, keys, settings, frame, buffer, numbers).
 //
 // The core draws nothing but single points and 16-row text bitmaps on a fixed pixel grid, so
 // a buffer that follows GL's rules for those two under the core's projection gives the very
@@ -21,6 +21,7 @@ static int vw = W, vh = H;         // viewport size; the page sets the whole buf
 static int rvalid;                 // raster position valid
 static int rx, ry;                 // raster position: pixel column, row from the top
 static uint32_t rcol;              // colour taken when the raster position was set
+static int pagelang, pagecontrast; // the page's settings: English captions, high contrast
 
 // Float to an 8-bit channel as Mesa writes it: clamped, multiplied by 255 in single precision,
 // rounded to nearest with ties to even. The ties are real: 0.3f * 255.0f is exactly 76.5, and
@@ -39,6 +40,17 @@ static uint32_t pack(float r, float g, float b, float a)
 	return chan(r) | chan(g) << 8 | chan(b) << 16 | chan(a) << 24;
 }
 
+// High contrast maps each colour as it is set or cleared with, through the core's map: the
+// frame then equals the frame in the program's own colours with the map applied to every pixel,
+// since each pixel holds exactly the colour it was drawn with, and it costs no pass over the
+// buffer.
+static uint32_t colour(uint32_t c)
+{
+	if (pagecontrast)
+		hicontrast((unsigned char *)&c, 1);
+	return c;
+}
+
 extern "C" {
 
 void glClearColor(float r, float g, float b, float a) { clearcol = pack(r, g, b, a); }
@@ -46,9 +58,11 @@ void glClearColor(float r, float g, float b, float a) { clearcol = pack(r, g, b,
 // The viewport does not limit a clear; only the colour buffer exists here.
 void glClear(unsigned int mask)
 {
-	if (mask & GL_COLOR_BUFFER_BIT)
+	if (mask & GL_COLOR_BUFFER_BIT) {
+		uint32_t c = colour(clearcol);
 		for (int i = 0; i < W * H; i++)
-			fb[i] = clearcol;
+			fb[i] = c;
+	}
 }
 
 // The page only ever sets the whole buffer (resize(W, H)), where the viewport's rows
@@ -64,7 +78,7 @@ void glViewport(int, int, int w, int h)
 void glLoadIdentity(void) {}
 void glOrtho(double, double, double, double, double, double) {}
 
-void glColor4f(float r, float g, float b, float a) { cur = pack(r, g, b, a); }
+void glColor4f(float r, float g, float b, float a) { cur = colour(pack(r, g, b, a)); }
 
 // The core draws points of size 1 only, each one a single pixel.
 void glPointSize(float) {}
@@ -118,19 +132,35 @@ void glFlush(void) {}
 
 // ---- the page's calls ----
 
-// The desktop's start-up: the start values, the GL set-up and the window's first reshape.
+// The desktop's start-up: the start values, the GL set-up and the window's first reshape. The
+// page's language is kept across it (start() puts the core's back to Japanese), so the page may
+// choose it before or after.
 void vevo_start(void)
 {
 	start();
+	lang = pagelang;
 	init();
 	resize(W, H);
 }
+
+// Both take effect from the next frame, which sets every colour it draws with anew.
+void vevo_setlang(int en)
+{
+	pagelang = en ? 1 : 0;
+	lang = pagelang;
+}
+
+void vevo_setcolors(int hc) { pagecontrast = hc ? 1 : 0; }
 
 // Key actions: 1 when the frame must be drawn again, as for the desktop's callbacks.
 int vevo_stylekey(int key) { return stylekey((unsigned char)key); }
 int vevo_arrowkey(int key) { return arrowkey(key); }
 
 void vevo_frame(void) { display(); }
+
+// The state settled without drawing: the mass rounded, its track, the last step.
+void vevo_settle(void) { settle(); }
+int vevo_last(void) { return imax; }
 
 unsigned char *vevo_buffer(void) { return (unsigned char *)fb; }
 
@@ -159,12 +189,41 @@ double vevo_massmax(void) { return massmax; }
 double vevo_massstep(void) { return massstep; }
 
 // The stage caption that the frame shows, in UTF-8, in Japanese or (en = 1) in English.
-const char *vevo_caption(int en)
+const char *vevo_caption(int en) { return stepcaption(istep, en); }
+
+// ---- the numbers of the settled track: vevo-snap's table, row by row, and its stage runs ----
+
+const char *vevo_csvhead(void) { return csvhead; }
+
+// A step outside 0..last gives the row of the nearest step: above the last (7.9 raised to 8.0
+// late in life) that is the step the frame shows; the model is never read past the track.
+const char *vevo_csvrow(int s)
 {
-	int i;
-	double f;
-	age(istep, lifetime(), &i, &f);
-	return en ? english(i, mass) : caption(i, mass);
+	static char row[rowmax];
+	csvrow(s < 0 ? 0 : s > imax ? imax : s, row);
+	return row;
+}
+
+int vevo_stages(void)
+{
+	int first[maxruns], last[maxruns];
+	return stageruns(first, last);
+}
+
+// Run k as "first,last,agefirst,agelast,caption": the ages in 10^8 years with 17 significant
+// digits, which give back the model's very numbers; the caption is everything after the fourth
+// comma (it may hold commas itself). An empty text for a run that does not exist.
+const char *vevo_stage(int k, int en)
+{
+	static char out[256];
+	int first[maxruns], last[maxruns], i;
+	double f, t = lifetime();
+	int n = stageruns(first, last);
+	if (k < 0 || k >= n)
+		return "";
+	snprintf(out, sizeof out, "%d,%d,%.17g,%.17g,%s", first[k], last[k], age(first[k], t, &i, &f),
+		 age(last[k], t, &i, &f), stepcaption(first[k], en));
+	return out;
 }
 
 }

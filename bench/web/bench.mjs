@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
-import { launch, executable } from '../../tests/web/chromium.mjs';
+import { launch, executable } from '../../tests/web/harness.mjs';
 import { serve } from '../../tests/web/serve.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -77,18 +77,18 @@ function cpu(before, after) {
 }
 
 async function page(browser, url) {
-  const p = await browser.context.newPage();
-  p.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') console.error(`console ${m.type()}: ${m.text()}`); });
+  const p = await browser.browser.newPage();
+  p.on('console', (m) => { if (['error', 'warn', 'warning'].includes(m.type())) console.error(`console ${m.type()}: ${m.text()}`); });
   p.on('pageerror', (e) => console.error(`page error: ${e.message}`));
   await p.goto(url);
-  await p.waitForFunction(() => Number(document.body.dataset.frames) >= 1, null, { timeout: 30000 });
+  await p.waitForFunction(() => Number(document.body.dataset.frames) >= 1, { timeout: 30000 });
   return p;
 }
 // One key, then the frame it asked for.
 async function key(p, k) {
   const n = Number(await p.evaluate(() => document.body.dataset.frames));
   await p.keyboard.press(k);
-  await p.waitForFunction((n) => Number(document.body.dataset.frames) > n, n, { polling: 'raf' });
+  await p.waitForFunction((n) => Number(document.body.dataset.frames) > n, { polling: 'raf' }, n);
 }
 
 // One run on a page: its figures pushed onto r.
@@ -108,9 +108,9 @@ async function measure(browser, url, r) {
   // A whole life on a fresh page: the renderer's task and script time and the CPU time of all
   // the browser's processes.
   const q = await page(browser, url);
-  const cdp = await browser.context.newCDPSession(q);
+  const cdp = await q.createCDPSession();
   await cdp.send('Performance.enable');
-  await q.waitForTimeout(300);
+  await new Promise((r) => setTimeout(r, 300));
   const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
   const m0 = await metric(), c0 = cputimes(), t0 = Date.now();
   for (let j = 0; j < 189; j++) await key(q, 'ArrowRight');
@@ -135,7 +135,7 @@ function sizes(dir) {
   return { files: files.length, raw, gz, whole: zlib.gzipSync(Buffer.concat(all), { level: 9 }).length };
 }
 
-const browser = await launch();
+const browser = await launch('chromium');
 const srv = await serve(site), triv = await serve(trivialdir);
 const fresh = () => ({ first: [], firstcpu: [], frame: [], task: [], script: [], cpu: [], wall: [] });
 const A = fresh(), B = fresh();
@@ -155,7 +155,7 @@ fs.rmSync(trivialdir, { recursive: true, force: true });
 
 const ms = (v) => v.toFixed(2);
 const row = (name, va, vb, unit, f = ms) => `| ${name} | ${f(va)} ${unit} | ${f(vb)} ${unit} | ${f(va - vb)} ${unit} |`;
-console.log(`Chromium ${executable}, ${os.cpus().length} cores, load average ${os.loadavg().map((x) => x.toFixed(1)).join(' ')}, ${runs} runs each`);
+console.log(`Chromium ${executable('chromium')}, ${os.cpus().length} cores, load average ${os.loadavg().map((x) => x.toFixed(1)).join(' ')}, ${runs} runs each`);
 console.log(`site: ${site}\n`);
 console.log('| Figure | Site | Trivial page | Difference |');
 console.log('|---|---|---|---|');

@@ -26,33 +26,44 @@ export function decode(buf) {
   const raw = zlib.inflateSync(Buffer.concat(idat));
   const stride = w * chans;
   if (raw.length < h * (stride + 1)) throw new Error('PNG data too short');
+  // One loop per filter type and per colour type: a test decodes some thousand screenshots, and
+  // a branch per byte made decoding cost ten times the inflating.
   const px = new Uint8Array(h * stride);
   for (let y = 0; y < h; y++) {
     const f = raw[y * (stride + 1)], src = y * (stride + 1) + 1, row = y * stride, up = row - stride;
     if (f > 4) throw new Error(`bad PNG filter ${f}`);
-    for (let i = 0; i < stride; i++) {
-      const x = raw[src + i];
-      if (f === 0) { px[row + i] = x; continue; }
-      const a = i >= chans ? px[row + i - chans] : 0, b = y ? px[up + i] : 0;
-      if (f === 1) px[row + i] = x + a;
-      else if (f === 2) px[row + i] = x + b;
-      else if (f === 3) px[row + i] = x + ((a + b) >> 1);
-      else {
-        const c = i >= chans && y ? px[up + i - chans] : 0;
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        px[row + i] = x + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+    if (f === 0 || (f === 2 && y === 0)) px.set(raw.subarray(src, src + stride), row);
+    else if (f === 1 || (f === 4 && y === 0)) {
+      for (let i = 0; i < chans; i++) px[row + i] = raw[src + i];
+      for (let i = chans; i < stride; i++) px[row + i] = raw[src + i] + px[row + i - chans];
+    } else if (f === 2) {
+      for (let i = 0; i < stride; i++) px[row + i] = raw[src + i] + px[up + i];
+    } else if (f === 3) {
+      for (let i = 0; i < chans; i++) px[row + i] = raw[src + i] + ((y ? px[up + i] : 0) >> 1);
+      if (y) for (let i = chans; i < stride; i++) px[row + i] = raw[src + i] + ((px[row + i - chans] + px[up + i]) >> 1);
+      else for (let i = chans; i < stride; i++) px[row + i] = raw[src + i] + (px[row + i - chans] >> 1);
+    } else {
+      // Paeth with a row above: left and upper-left are 0 for the first pixel.
+      for (let i = 0; i < chans; i++) px[row + i] = raw[src + i] + px[up + i];
+      for (let i = chans; i < stride; i++) {
+        const a = px[row + i - chans], b = px[up + i], c = px[up + i - chans];
+        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+        px[row + i] = raw[src + i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
       }
     }
   }
-  const rgb = new Uint8Array(w * h * 3);
-  for (let i = 0; i < w * h; i++) {
-    if (type === 2 || type === 6) {
-      rgb[3 * i] = px[chans * i]; rgb[3 * i + 1] = px[chans * i + 1]; rgb[3 * i + 2] = px[chans * i + 2];
-    } else if (type === 3) {
+  const n = w * h, rgb = new Uint8Array(n * 3);
+  if (type === 2) rgb.set(px);
+  else if (type === 6) {
+    for (let i = 0, s = 0, d = 0; i < n; i++, s += 4, d += 3) {
+      rgb[d] = px[s]; rgb[d + 1] = px[s + 1]; rgb[d + 2] = px[s + 2];
+    }
+  } else if (type === 3) {
+    for (let i = 0; i < n; i++) {
       const p = 3 * px[i];
       rgb[3 * i] = palette[p]; rgb[3 * i + 1] = palette[p + 1]; rgb[3 * i + 2] = palette[p + 2];
-    } else rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = px[chans * i];
-  }
+    }
+  } else for (let i = 0; i < n; i++) rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = px[chans * i];
   return { w, h, rgb };
 }
 

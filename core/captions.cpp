@@ -1,0 +1,52 @@
+// captions.cpp: the one table of the picture's caption texts, in Japanese and in English, and the stage of a segment.
+#include "internal.h"
+
+// Japanese is the program's own wording. The English is ASCII alone: the font draws its Latin
+// glyphs as single bytes, eight pixels wide, and the arrow or any other sign outside ASCII would
+// come out as a full-width glyph. Each English text fits the cells its caption has on the row
+// y = 24 before the next one begins: the mass 14 (x 48..159), the age 19 (160..311), the label
+// 6 (312..359) and the stage 55 (360..799).
+static const char *const texts[][2] = {
+	{"質量:", "Mass:"},      // before the mass, five wide
+	{"年齢:", "Age:"},       // before the age, five wide
+	{" 億年", "x10^8 yr"},   // after the age: its unit
+	{"段階: ", "Stage:"},    // at x = 312, ending at 360
+	{"", " "},              // before the stage: the Japanese label ends in its own blank
+	// The stages, in order of a star's life.
+	{"水素燃焼 (H→He) [主系列星]", "Hydrogen burning (H->He) [main-sequence star]"},
+	{"ヘリウムコア収縮 [準巨星]", "Helium core contraction [subgiant]"},
+	{"ヘリウムコア収縮 [赤色巨星]", "Helium core contraction [red giant]"},
+	{"ヘリウム燃焼 (He→C,O) [クランプ星/ブルーループ星]", "Helium burning (He->C,O) [clump star / blue-loop star]"},
+	{"炭素酸素コア収縮 [漸近巨星]", "Carbon-oxygen core contraction [asymptotic giant]"},
+	{"惑星状星雲を経て白色矮星へ", "Through a planetary nebula to a white dwarf"},
+	{"白色矮星へ", "To a white dwarf"},
+	{"超新星爆発", "Supernova explosion"},
+};
+
+const char *captext(int k, int en) { return texts[k][en ? 1 : 0]; }
+
+// The stage follows the point at the start of the star's segment i.
+static int stageof(int i, double m)
+{
+	if (i <= 7)
+		return 0;
+	if (i <= 11)
+		return 1;
+	if (i <= 13)
+		return 2;
+	if (i <= 29)
+		return 3;
+	if (m < 7.99 && i <= 36)
+		return 4;
+	if (m < 7.99 && i <= 39)
+		return 5;
+	if (m < 7.99)
+		return 6;
+	if (i <= 35)
+		return 4;
+	return 7;
+}
+
+const char *stagename(int i, double m, int en) { return captext(tstages + stageof(i, m), en); }
+const char *caption(int i, double m) { return stagename(i, m, 0); }
+const char *english(int i, double m) { return stagename(i, m, 1); }

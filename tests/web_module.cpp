@@ -1,0 +1,227 @@
+// web_module.cpp: the browser edition's module built natively: its buffer and the functions the page
+// calls for the language, the colours and the numbers.
+#include <gtest/gtest.h>
+
+#include "contrast.h"
+#include "expect.h"
+#include "latin.h"
+#include "internal.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern "C" {
+void vevo_start(void);
+int vevo_arrowkey(int key);
+void vevo_frame(void);
+unsigned char *vevo_buffer(void);
+double vevo_mass(void);
+int vevo_step(void);
+const char *vevo_caption(int en);
+void vevo_setlang(int en);
+void vevo_setcolors(int contrast);
+int vevo_last(void);
+void vevo_settle(void);
+const char *vevo_csvhead(void);
+const char *vevo_csvrow(int s);
+int vevo_stages(void);
+const char *vevo_stage(int k, int en);
+}
+
+namespace {
+
+using buffer = std::vector<unsigned char>;
+
+// The page's state: its start, then mass and step reached through the keys.
+void reachkeys(int ups, int rights)
+{
+	istep = 0; // the page starts once, at step 0; vevo_start() leaves the step alone
+	vevo_start();
+	vevo_frame();
+	for (int i = 0; i < ups; i++)
+		vevo_arrowkey(ups > 0 ? KEY_UP : KEY_DOWN);
+	for (int i = 0; i < rights; i++)
+		vevo_arrowkey(KEY_RIGHT);
+}
+
+buffer frame()
+{
+	vevo_frame();
+	return buffer(vevo_buffer(), vevo_buffer() + picw * pich * 4);
+}
+
+struct state {
+	int ups, rights;
+	const char *mass, *age;
+	expect::text stage;
+};
+const state states[] = {
+	{0, 0, " 1.00", "  0.0", expect::ms},
+	{0, 70, " 1.00", "119.3", expect::heb},
+	{10, 40, " 2.00", "10.80", expect::sub},
+	{70, 180, " 8.00", " 0.41", expect::sn},
+};
+
+class WebModule : public ::testing::Test {
+protected:
+	void TearDown() override
+	{
+		vevo_setlang(0);
+		vevo_setcolors(0);
+	}
+};
+
+TEST_F(WebModule, EnglishFrameDiffersOnlyInTheCaptionBand)
+{
+	for (const state &s : states) {
+		SCOPED_TRACE(s.mass + std::string(" ") + std::to_string(s.rights));
+		reachkeys(s.ups, s.rights);
+		buffer ja = frame();
+		vevo_setlang(1);
+		buffer en = frame();
+		int bad = 0;
+		for (int y = 0; y < pich; y++)
+			for (int x = 0; x < picw; x++) {
+				bool inband = y >= latin::top && y < latin::top + latin::rows;
+				bool same = std::memcmp(&en[(y * picw + x) * 4], &ja[(y * picw + x) * 4], 4) == 0;
+				if (!inband && !same && bad++ < 5)
+					ADD_FAILURE() << "pixel (" << x << "," << y << ")";
+				if (en[(y * picw + x) * 4 + 3] != 255 && bad++ < 5)
+					ADD_FAILURE() << "alpha at (" << x << "," << y << ")";
+			}
+		EXPECT_EQ(bad, 0);
+		auto px = [](const buffer &b) {
+			return [&b](int x, int y) {
+				const unsigned char *p = &b[(y * picw + x) * 4];
+				return std::array<int, 3>{p[0], p[1], p[2]};
+			};
+		};
+		std::string why;
+		EXPECT_EQ(latin::wrongband(latin::row(s.mass, s.age, s.stage), px(en), px(ja), why), 0) << why;
+		EXPECT_EQ(why, "");
+		EXPECT_STREQ(vevo_caption(1), s.stage.en);
+		EXPECT_STREQ(vevo_caption(0), s.stage.ja);
+		vevo_setlang(0);
+		EXPECT_TRUE(frame() == ja) << "Japanese again";
+	}
+}
+
+// The page may choose the language before the module starts; the start keeps it.
+TEST_F(WebModule, LanguageChosenBeforeTheStartHolds)
+{
+	reachkeys(0, 0);
+	buffer ja = frame();
+	vevo_setlang(1);
+	buffer en = frame();
+	vevo_setlang(0);
+	vevo_setlang(1);
+	reachkeys(0, 0);
+	EXPECT_TRUE(frame() == en);
+	EXPECT_FALSE(en == ja);
+}
+
+TEST_F(WebModule, ContrastFrameIsTheFrameThroughTheMap)
+{
+	for (const state &s : states)
+		for (int en : {0, 1}) {
+			SCOPED_TRACE(s.mass + std::string(" ") + std::to_string(s.rights) + (en ? " English" : ""));
+			vevo_setlang(en);
+			reachkeys(s.ups, s.rights);
+			buffer plain = frame();
+			vevo_setcolors(1);
+			buffer hc = frame();
+			vevo_setcolors(0);
+			int bad = 0, changed = 0;
+			for (int p = 0; p < picw * pich; p++) {
+				contrast::rgb was = {plain[4 * p], plain[4 * p + 1], plain[4 * p + 2]};
+				contrast::rgb want = contrast::mapped(was), got = {hc[4 * p], hc[4 * p + 1], hc[4 * p + 2]};
+				changed += !(want == was);
+				if ((!(got == want) || hc[4 * p + 3] != plain[4 * p + 3]) && bad++ < 5)
+					ADD_FAILURE() << "pixel " << p % picw << "," << p / picw;
+			}
+			EXPECT_EQ(bad, 0);
+			EXPECT_GT(changed, 1000);
+			EXPECT_TRUE(frame() == plain) << "own colours again";
+		}
+}
+
+// The numbers of the settled track, without a frame: the last step, vevo-snap's header and rows.
+TEST_F(WebModule, TableOfTheSettledTrack)
+{
+	EXPECT_STREQ(vevo_csvhead(), csvhead);
+	struct {
+		int ups, last;
+		double mass;
+	} cases[] = {{0, 189, 1.0}, {-2, 189, 0.8}, {69, 189, 7.9}, {70, 180, 8.0}, {95, 180, 10.0}};
+	for (auto c : cases) {
+		SCOPED_TRACE(c.mass);
+		istep = 0;
+		vevo_start();
+		for (int i = 0; i < std::abs(c.ups); i++)
+			vevo_arrowkey(c.ups > 0 ? KEY_UP : KEY_DOWN);
+		vevo_settle();
+		EXPECT_EQ(vevo_mass(), c.mass);
+		EXPECT_EQ(vevo_last(), c.last);
+		for (int s = 0; s <= c.last; s++) {
+			char row[rowmax];
+			csvrow(s, row);
+			ASSERT_STREQ(vevo_csvrow(s), row) << s;
+		}
+		// Outside the track: the nearest step's row, never a row past the track.
+		std::string first = vevo_csvrow(0), last = vevo_csvrow(c.last);
+		EXPECT_EQ(vevo_csvrow(-1), first);
+		EXPECT_EQ(vevo_csvrow(c.last + 9), last);
+	}
+}
+
+struct run {
+	int first, last;
+	expect::text stage;
+};
+
+// "first,last,agefirst,agelast,caption" for each run, the caption after the fourth comma.
+TEST_F(WebModule, StageRunsWithTheirAges)
+{
+	const std::vector<run> dwarf = {{0, 39, expect::ms},    {40, 59, expect::sub},   {60, 69, expect::rg},
+					{70, 149, expect::heb}, {150, 175, expect::agb}, {176, 178, expect::pn},
+					{179, 189, expect::wd}};
+	const std::vector<run> supernova = {{0, 39, expect::ms},    {40, 59, expect::sub},
+					    {60, 69, expect::rg},   {70, 149, expect::heb},
+					    {150, 179, expect::agb}, {180, 180, expect::sn}};
+	for (int ups : {0, 13, 70}) {
+		vevo_start();
+		for (int i = 0; i < ups; i++)
+			vevo_arrowkey(KEY_UP);
+		vevo_settle();
+		SCOPED_TRACE(vevo_mass());
+		const auto &want = ups < 70 ? dwarf : supernova;
+		ASSERT_EQ(vevo_stages(), (int)want.size());
+		double t = lifetime();
+		for (int k = 0; k < vevo_stages(); k++)
+			for (int en : {0, 1}) {
+				std::string text = vevo_stage(k, en);
+				int first, last, n = 0;
+				char *end;
+				ASSERT_EQ(std::sscanf(text.c_str(), "%d,%d,%n", &first, &last, &n), 2) << text;
+				double a0 = std::strtod(text.c_str() + n, &end);
+				ASSERT_EQ(*end, ',') << text;
+				double a1 = std::strtod(end + 1, &end);
+				ASSERT_EQ(*end, ',') << text;
+				EXPECT_EQ(first, want[k].first);
+				EXPECT_EQ(last, want[k].last);
+				EXPECT_EQ(std::string(end + 1), en ? want[k].stage.en : want[k].stage.ja);
+				int i;
+				double f;
+				EXPECT_EQ(a0, age(first, t, &i, &f)) << text;
+				EXPECT_EQ(a1, age(last, t, &i, &f)) << text;
+			}
+		EXPECT_STREQ(vevo_stage(-1, 0), "");
+		EXPECT_STREQ(vevo_stage(vevo_stages(), 1), "");
+	}
+}
+
+}
