@@ -6,16 +6,40 @@
 // otherwise without smoothing, reduced with it. Then Fit at widths between whole factors, and
 // full screen.
 //
-// Usage: node page_layout.mjs --browser chromium|firefox --site DIR --modelframe PATH [--keep DIR]
+// Usage: node page_layout.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
+// (--snap, or $VEVO_SNAP, names vevo-snap, which draws the English picture; the Japanese one is
+// the model frame.)
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
 import { options, launch, shot, check, checkConsole, session, finish, settle, pageState } from './harness.mjs';
 import { models, Viewer } from './model.mjs';
-import { differ, enlarge } from './png.mjs';
+import { decode, differ, enlarge } from './png.mjs';
 import { serve } from './serve.mjs';
 
-const opt = options('node page_layout.mjs --browser chromium|firefox --site DIR --modelframe PATH [--keep DIR]');
+const opt = options('node page_layout.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]');
 const model = models(opt.modelframe, opt.keep);
 const start = new Viewer().drawn;
 model.need([start]);
+const snap = opt.snap || process.env.VEVO_SNAP;
+
+// The start frame in a language: the model frame in Japanese, vevo-snap's picture in English.
+let english;
+function startFrame(lang) {
+  if (lang === 'ja') return model.frame(start);
+  if (!english) {
+    if (!snap || !fs.existsSync(snap)) throw new Error(`no vevo-snap to draw the English picture with (--snap PATH or VEVO_SNAP; got "${snap ?? ''}")`);
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vevo-layout-'));
+    try {
+      execFileSync(snap, ['--lang', 'en', '-o', path.join(dir, 'start.png')]);
+      english = decode(fs.readFileSync(path.join(dir, 'start.png')));
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  }
+  return english;
+}
 
 // The screens of the issue's table, and the smallest ones.
 const screens = [
@@ -130,7 +154,7 @@ function crop(im, w, h) {
 }
 
 // Everything the issue asks of the page on one screen; label names the screen and the language.
-async function checkScreen(page, label, vp) {
+async function checkScreen(page, label, vp, lang) {
   const m = await measure(page);
   check(`${label}: no horizontal scrolling`, m.sw <= m.iw, `scroll width ${m.sw} in a window ${m.iw} wide`);
   check(`${label}: nothing reaches past the right edge`, !m.beyond.length, m.beyond.join(', '));
@@ -159,7 +183,7 @@ async function checkScreen(page, label, vp) {
     Math.abs(got.w - want.w) <= tol && Math.abs(got.h - want.h) <= tol, `picture ${got.w}x${got.h} device px, want ${want.w}x${want.h}`);
   // The pixels. A browser may widen a capture whose edge falls inside a device pixel by that
   // pixel; the picture is the device pixels it covers.
-  const frame = await model.frame(start);
+  const frame = await startFrame(lang);
   const im = crop(await shot(page, `#${c.id}`), got.w, got.h);
   if (want.whole) {
     const d = differ(im, enlarge(frame, want.whole));
@@ -254,7 +278,7 @@ try {
     await session(`${opt.browser} layout${touch ? ' with touch' : ''}, English`, async () => {
       for (const vp of mine) {
         const page = await b.open(`${base}?lang=en`, { label: name(vp), viewport: viewport(vp) });
-        await checkScreen(page, `${name(vp)} en`, vp);
+        await checkScreen(page, `${name(vp)} en`, vp, 'en');
         await page.close();
       }
     });
@@ -263,7 +287,7 @@ try {
       for (const vp of mine) {
         await page.setViewport(viewport(vp));
         await settle(page);
-        await checkScreen(page, `${name(vp)} ja`, vp);
+        await checkScreen(page, `${name(vp)} ja`, vp, 'ja');
       }
       await page.close();
     });
