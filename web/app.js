@@ -247,7 +247,6 @@ function draw() {
 	if (reduced)
 		shrink();
 	performance.measure("vevo-frame", "vevo-frame-start");
-	performance.clearMarks("vevo-frame-start");
 	frames++;
 	if (frames === 1)
 		performance.mark("vevo-first-frame");
@@ -258,6 +257,9 @@ function draw() {
 	document.getElementById("style-filled").setAttribute("aria-pressed", String(style === 1));
 	behind = true;
 	settle();
+	// The whole of the frame's work, the status line and the buttons' states included.
+	performance.measure("vevo-draw", "vevo-frame-start");
+	performance.clearMarks("vevo-frame-start");
 }
 
 function redisplay() {

@@ -131,7 +131,8 @@ async function framesOn(url, vp, n) {
   const r = await p.evaluate(() => {
     const c = [...document.querySelectorAll('canvas')].find((e) => !e.hidden && getComputedStyle(e).visibility !== 'hidden');
     const b = c.getBoundingClientRect();
-    return { d: performance.getEntriesByName('vevo-frame').map((e) => e.duration).slice(1), w: b.width, h: b.height, dpr: devicePixelRatio };
+    const all = (n) => performance.getEntriesByName(n).map((e) => e.duration).slice(1);
+    return { d: all('vevo-frame'), whole: all('vevo-draw'), w: b.width, h: b.height, dpr: devicePixelRatio };
   });
   await p.close();
   return r;
@@ -148,10 +149,11 @@ try {
     await measure(browser, triv.url, B);
   }
   for (const vp of screens) {
-    const r = { fit: [], contrast: [], trivial: [] };
+    const r = { fit: [], whole: [], contrast: [], trivial: [] };
     for (let i = 0; i < runs; i++) {
       const f = await framesOn(srv.url, vp, 20);
       r.fit.push(...f.d);
+      r.whole.push(...f.whole);
       r.size = f;
       r.contrast.push(...(await framesOn(`${srv.url}?colors=contrast`, vp, 20)).d);
       r.trivial.push(...(await framesOn(triv.url, vp, 20)).d);
@@ -186,11 +188,12 @@ console.log(row('Size, each file gzipped (-9), summed', sa.gz / 1024, sb.gz / 10
 console.log(row('Size, all files gzipped (-9) as one stream', sa.whole / 1024, sb.whole / 1024, 'KiB', (v) => v.toFixed(1)));
 console.log(`\nruns: first frame site ${A.first.map((v) => v.toFixed(0)).join(' ')} ms, trivial ${B.first.map((v) => v.toFixed(0)).join(' ')} ms; ` +
   `CPU site ${A.cpu.map(ms).join(' ')} s, trivial ${B.cpu.map(ms).join(' ')} s`);
-console.log('\n| Screen (CSS px, device pixel ratio) | Picture in Fit (CSS px) | Device px per frame px | Frame script, Fit | Frame script, high contrast | Frame script, trivial page |');
-console.log('|---|---|---|---|---|---|');
+console.log('\n| Screen (CSS px, device pixel ratio) | Picture in Fit (CSS px) | Device px per frame px | Frame script, Fit | Frame script, high contrast | Frame script, trivial page | Whole callback, Fit |');
+console.log('|---|---|---|---|---|---|---|');
 for (const [vp, r] of perScreen) {
   const k = (r.size.w * r.size.dpr) / 800;
   console.log(`| ${vp.width}×${vp.height} @${vp.deviceScaleFactor}${vp.hasTouch ? ', touch' : ''} | ${+r.size.w.toFixed(2)}×${+r.size.h.toFixed(2)} | ` +
-    `${Math.abs(k - Math.round(k)) < 1e-6 ? `${Math.round(k)} (whole)` : k.toFixed(3)} | ${ms(median(r.fit))} ms | ${ms(median(r.contrast))} ms | ${ms(median(r.trivial))} ms |`);
+    `${Math.abs(k - Math.round(k)) < 1e-6 ? `${Math.round(k)} (whole)` : k.toFixed(3)} | ${ms(median(r.fit))} ms | ${ms(median(r.contrast))} ms | ${ms(median(r.trivial))} ms | ${ms(median(r.whole))} ms |`);
 }
-console.log(`(medians of ${perScreen[0]?.[1].fit.length} frames each)`);
+console.log(`(medians of ${perScreen[0]?.[1].fit.length} frames each; the frame script runs from the animation-frame callback's start to after ` +
+  'putImageData, the whole callback also sets the status line and the buttons\' states)');
