@@ -98,11 +98,11 @@ function applylang() {
 	other.lang = lang === "ja" ? "en" : "ja";
 	other.textContent = lang === "ja" ? "English" : "日本語";
 	langbutton.replaceChildren(other, lang === "ja" ? " / EN" : " / JA");
+	// The frame that follows puts the status line in the new language.
 	if (m) {
 		if (m._vevo_setlang)
 			m._vevo_setlang(lang === "ja" ? 0 : 1);
 		redisplay();
-		showstatus();
 	}
 }
 
@@ -208,10 +208,15 @@ function held() {
 }
 function showstatus() {
 	behind = false;
+	var line = statustext();
+	// The same words again would be read out again: a frame that changes nothing the line says
+	// (the star's symbol) leaves it alone.
+	if (line === status.textContent && status.lang === lang)
+		return;
 	status.lang = lang;
 	// A part in parentheses such as "(H->He)" stays on one line: broken after its hyphen it
 	// reads badly.
-	var parts = statustext().split(/(\([^)]*\))/);
+	var parts = line.split(/(\([^)]*\))/);
 	status.replaceChildren.apply(status, parts.map(function (t, i) {
 		if (i % 2 === 0)
 			return t;

@@ -109,20 +109,30 @@ async function announcements(b, base) {
   const now = Number((await pageState(page)).split(' ')[1]);
   check('a held key: nothing said while it is held, once when it is let go', held.length === 0 && released.length === 1 &&
     now === step - 16 && released[0].includes(`Step ${now} of 189`), JSON.stringify({ held, released, now }));
-  // Single presses each settle: one announcement each.
-  for (const k of ['ArrowUp', '0']) {
+  const at = now + 1; // after the single Right below
+  // Single presses each settle: one announcement each, but none for the star's symbol, of which
+  // the line says nothing (its buttons' aria-pressed does).
+  for (const [k, n] of [['ArrowUp', 1], ['ArrowRight', 1], ['0', 0]]) {
     const before = await pageState(page);
     await page.keyboard.press(k);
     await page.waitForFunction((s) => document.body.dataset.state !== s, {}, before);
     await sleep(300);
     const one = await said(page);
-    check(`a single ${k}: one announcement`, one.length === 1, JSON.stringify(one));
+    check(`a single ${k}: ${n} announcement${n === 1 ? '' : 's'}`, one.length === n, JSON.stringify(one));
   }
+  // The language switch: one announcement, in the other language.
+  await page.click('#lang');
+  await sleep(300);
+  const switched = await said(page);
+  check('the language switch: one announcement, in Japanese', switched.length === 1 && switched[0].startsWith('ステップ'), JSON.stringify(switched));
+  await page.click('#lang');
+  await sleep(300);
+  await said(page);
   // The star-style buttons say which one is on.
   const pressed = () => page.evaluate(() => ['style-open', 'style-filled'].map((id) => document.getElementById(id).getAttribute('aria-pressed')));
   check('after 0 the open circle is the pressed style', JSON.stringify(await pressed()) === '["true","false"]', JSON.stringify(await pressed()));
   await page.click('#style-filled');
-  await waitState(page, `1.10 ${now} 1`);
+  await waitState(page, `1.10 ${at} 1`);
   check('after the filled button the filled disc is the pressed style', JSON.stringify(await pressed()) === '["false","true"]', JSON.stringify(await pressed()));
   await page.close();
 }
