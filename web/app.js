@@ -100,8 +100,7 @@ function applylang() {
 	langbutton.replaceChildren(other, lang === "ja" ? " / EN" : " / JA");
 	// The frame that follows puts the status line in the new language.
 	if (m) {
-		if (m._vevo_setlang)
-			m._vevo_setlang(lang === "ja" ? 0 : 1);
+		m._vevo_setlang(lang === "ja" ? 0 : 1);
 		redisplay();
 	}
 }
@@ -167,17 +166,16 @@ function csvfields(line) {
 // age, the star's numbers as vevo-snap's table gives them, the stage, and the end of the track.
 function statustext() {
 	var step = m._vevo_step(), age = text(m._vevo_agetext());
-	var last = m._vevo_last ? m._vevo_last() : -1;
+	var last = m._vevo_last();
 	// 7.9 -> 8.0 can leave the step beyond the shorter track's end; the frame shows its last step.
-	if (last >= 0 && step > last)
+	if (step > last)
 		step = last;
-	var row = m._vevo_csvrow ? csvfields(text(m._vevo_csvrow(step))) : null;
+	var row = csvfields(text(m._vevo_csvrow(step)));
 	if (lang === "ja") {
 		var j = [];
-		j.push("ステップ " + step + (last >= 0 ? "（全 " + last + "）" : "") + "。");
+		j.push("ステップ " + step + "（全 " + last + "）。");
 		j.push("質量 " + mass2() + " 太陽質量、年齢 " + age + " 億年。");
-		if (row)
-			j.push("表面温度 " + row[3] + " K、光度 " + row[5] + "、半径 " + row[6] + "（太陽 = 1）。");
+		j.push("表面温度 " + row[3] + " K、光度 " + row[5] + "、半径 " + row[6] + "（太陽 = 1）。");
 		j.push(text(m._vevo_caption(0)) + "。");
 		if (step === last)
 			j.push("進化の道すじの終わりに着きました。");
@@ -187,10 +185,9 @@ function statustext() {
 	var years = age.indexOf(".") >= 0 ? age.replace(/\.?0+$/, "") : age;
 	years = years === "0" ? "0 years" : years + " hundred million years";
 	var e = [];
-	e.push("Step " + step + (last >= 0 ? " of " + last : "") + ".");
+	e.push("Step " + step + " of " + last + ".");
 	e.push("Mass " + mass2() + " solar masses, age " + years + ".");
-	if (row)
-		e.push("Surface temperature " + row[3] + " K; luminosity " + row[5] + " and radius " + row[6] + " in solar units.");
+	e.push("Surface temperature " + row[3] + " K; luminosity " + row[5] + " and radius " + row[6] + " in solar units.");
 	e.push(text(m._vevo_caption(1)) + ".");
 	if (step === last)
 		e.push("The star has reached the end of its track.");
@@ -461,7 +458,7 @@ full.addEventListener("click", function () {
 var contrastbutton = document.getElementById("contrast");
 function applycontrast() {
 	contrastbutton.setAttribute("aria-pressed", String(contrast));
-	if (m && m._vevo_setcolors) {
+	if (m) {
 		m._vevo_setcolors(contrast ? 1 : 0);
 		redisplay();
 	}
@@ -567,10 +564,8 @@ function run() {
 	started.then(function (module) {
 		m = module;
 		m._vevo_start();
-		if (m._vevo_setlang)
-			m._vevo_setlang(lang === "ja" ? 0 : 1);
-		if (m._vevo_setcolors)
-			m._vevo_setcolors(contrast ? 1 : 0);
+		m._vevo_setlang(lang === "ja" ? 0 : 1);
+		m._vevo_setcolors(contrast ? 1 : 0);
 		W = canvas.width = m._vevo_width();
 		H = canvas.height = m._vevo_height();
 		app.style.setProperty("--aspect", String(W / H));
