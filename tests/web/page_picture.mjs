@@ -120,8 +120,13 @@ async function contrast(b, base) {
   await page.click('#contrast');
   await page.click('#lang');
   await settle(page);
-  await expectImage(page, `high contrast in English at ${v.state}: vevo-snap's --lang en --colors contrast`,
-    snapped(v.drawn, ['--lang', 'en', '--colors', 'contrast']));
+  const both = snapped(v.drawn, ['--lang', 'en', '--colors', 'contrast']);
+  await expectImage(page, `high contrast in English at ${v.state}: vevo-snap's --lang en --colors contrast`, both);
+  // "Save picture" keeps the picture as shown, named by the state.
+  const saved = await b.save(page), name = `vevo-m${v.mass}-s${String(v.drawn[1]).padStart(3, '0')}.png`;
+  const d = differ(decode(saved.png), both);
+  check(`high contrast in English at ${v.state}: the saved picture is ${name} and equals vevo-snap's`,
+    saved.name === name && !d.bad, `${saved.name} ${d.text}`);
   await page.close();
   // The page opens in the program's own colours.
   const plain = await b.open(`${base}?lang=ja`, { label: 'plain', viewport: { width: 1024, height: 768, deviceScaleFactor: 1 } });
