@@ -17,8 +17,10 @@ test)
 	# clang's libFuzzer. Browser: Emscripten, Chromium, Firefox ESR, Node.js. Package:
 	# dpkg-dev and file (CPack's shared-library dependencies), groff (manual pages), lintian and
 	# the validators of the desktop entry and the metainfo. Benchmarks: Google Benchmark,
-	# valgrind (callgrind counts) and GNU time (CPU time of a whole process).
-	pkgs="$pkgs libgtest-dev libbenchmark-dev valgrind time libx11-dev zlib1g-dev
+	# valgrind (callgrind counts) and GNU time (CPU time of a whole process). A Japanese font
+	# for the browsers, so that the Japanese page is laid out with real glyphs, as a Japanese
+	# reader's is.
+	pkgs="$pkgs fonts-ipafont-gothic libgtest-dev libbenchmark-dev valgrind time libx11-dev zlib1g-dev
 	      xvfb xdotool python3 xfonts-shinonome xfonts-jisx0213 xfonts-efont-unicode xfonts-intl-japanese
 	      clang libclang-rt-14-dev emscripten chromium firefox-esr nodejs dpkg-dev file groff-base lintian desktop-file-utils appstream"
 	;;

@@ -1,7 +1,9 @@
 // bench.mjs: the browser edition's costs in Debian's headless Chromium, each against a trivial page
 // (one 800x600 canvas that puts one fixed image on it per frame) measured in the same run:
 // a frame's script time after a key, navigation start to the first frame, the site's size
-// compressed, and the browser's CPU time for a whole life of 189 Right presses.
+// compressed, and the browser's CPU time for a whole life of 189 Right presses; then the frame
+// script on each screen of the page tests, with the picture in Fit, in the program's colours and
+// in high contrast.
 //
 // Usage: node bench/web/bench.mjs [--site DIR] [--runs N]
 // (DIR defaults to build/web/site; another build of the site can be measured the same way.)
@@ -12,6 +14,7 @@ import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { launch, executable } from '../../tests/web/harness.mjs';
 import { serve } from '../../tests/web/serve.mjs';
+import { trivialPage } from './trivial.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const opt = { site: path.join(root, 'build/web/site'), runs: '5' };
@@ -22,31 +25,7 @@ if (!fs.existsSync(path.join(site, 'index.html'))) {
   process.exit(1);
 }
 
-// The baseline: the least a page must do to show a frame after a key, with the same marks,
-// measures and data attributes as the viewer's page.
-const trivialdir = fs.mkdtempSync(path.join(os.tmpdir(), 'vevo-trivial-'));
-fs.writeFileSync(path.join(trivialdir, 'index.html'), `<!doctype html>
-<html lang="en"><head><meta charset="utf-8"><title>trivial</title><link rel="icon" href="data:,"></head>
-<body style="margin:0;background:#000"><canvas id="screen" width="800" height="600"></canvas>
-<script>
-var ctx = document.getElementById("screen").getContext("2d"), image = new ImageData(800, 600);
-var frames = 0, pending = false;
-new Uint32Array(image.data.buffer).fill(0xff000000);
-function draw() {
-  performance.mark("frame-start");
-  image.data[4 * (frames % 480000)] = 255;
-  ctx.putImageData(image, 0, 0);
-  performance.measure("vevo-frame", "frame-start");
-  if (++frames === 1) performance.mark("vevo-first-frame");
-  document.body.dataset.frames = String(frames);
-}
-requestAnimationFrame(draw);
-document.addEventListener("keydown", function (e) {
-  e.preventDefault();
-  if (!pending) { pending = true; requestAnimationFrame(function () { pending = false; draw(); }); }
-});
-</script></body></html>
-`);
+const trivialdir = trivialPage();
 
 const median = (v) => { const s = [...v].sort((a, b) => a - b), n = s.length; return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
 const pct = (v, p) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(p * s.length))]; };
@@ -140,15 +119,51 @@ function sizes(dir) {
   return { files: files.length, raw, gz, whole: zlib.gzipSync(Buffer.concat(all), { level: 9 }).length };
 }
 
+// The screens of the layout test, each as puppeteer's viewport.
+const screens = [
+  [390, 844, 3, true], [844, 390, 3, true], [768, 1024, 2, true], [1024, 768, 2, true], [1024, 768, 1], [1366, 768, 1],
+  [1093, 614, 1.25], [1920, 1080, 1], [3840, 2160, 1], [320, 480, 1], [480, 320, 1],
+].map(([width, height, deviceScaleFactor, touch]) => ({ width, height, deviceScaleFactor, isMobile: !!touch, hasTouch: !!touch }));
+// The frame script of n keys each way on one screen, and the picture's size there.
+async function framesOn(url, vp, n) {
+  const p = await browser.browser.newPage();
+  p.on('console', (m) => { if (['error', 'warn', 'warning'].includes(m.type())) console.error(`console ${m.type()}: ${m.text()}`); });
+  await p.setViewport(vp);
+  await p.goto(url);
+  await p.waitForFunction(() => Number(document.body.dataset.frames) >= 1, { timeout: 30000 });
+  for (let j = 0; j < n; j++) await key(p, j % 2 ? 'ArrowUp' : 'ArrowRight');
+  for (let j = 0; j < n; j++) await key(p, j % 2 ? 'ArrowDown' : 'ArrowLeft');
+  const r = await p.evaluate(() => {
+    const c = [...document.querySelectorAll('canvas')].find((e) => !e.hidden && getComputedStyle(e).visibility !== 'hidden');
+    const b = c.getBoundingClientRect();
+    const all = (n) => performance.getEntriesByName(n).map((e) => e.duration).slice(1);
+    return { d: all('vevo-frame'), whole: all('vevo-draw'), w: b.width, h: b.height, dpr: devicePixelRatio };
+  });
+  await p.close();
+  return r;
+}
+
 const browser = await launch('chromium');
 const srv = await serve(site), triv = await serve(trivialdir);
 const fresh = () => ({ first: [], firstcpu: [], frame: [], task: [], script: [], cpu: [], wall: [] });
-const A = fresh(), B = fresh();
+const A = fresh(), B = fresh(), perScreen = [];
 try {
   // Site and trivial page take turns, so that both see the same load on the machine.
   for (let i = 0; i < runs; i++) {
     await measure(browser, srv.url, A);
     await measure(browser, triv.url, B);
+  }
+  for (const vp of screens) {
+    const r = { fit: [], whole: [], contrast: [], trivial: [] };
+    for (let i = 0; i < runs; i++) {
+      const f = await framesOn(srv.url, vp, 20);
+      r.fit.push(...f.d);
+      r.whole.push(...f.whole);
+      r.size = f;
+      r.contrast.push(...(await framesOn(`${srv.url}?colors=contrast`, vp, 20)).d);
+      r.trivial.push(...(await framesOn(triv.url, vp, 20)).d);
+    }
+    perScreen.push([vp, r]);
   }
 } finally {
   await browser.close();
@@ -178,3 +193,12 @@ console.log(row('Size, each file gzipped (-9), summed', sa.gz / 1024, sb.gz / 10
 console.log(row('Size, all files gzipped (-9) as one stream', sa.whole / 1024, sb.whole / 1024, 'KiB', (v) => v.toFixed(1)));
 console.log(`\nruns: first frame site ${A.first.map((v) => v.toFixed(0)).join(' ')} ms, trivial ${B.first.map((v) => v.toFixed(0)).join(' ')} ms; ` +
   `CPU site ${A.cpu.map(ms).join(' ')} s, trivial ${B.cpu.map(ms).join(' ')} s`);
+console.log('\n| Screen (CSS px, device pixel ratio) | Picture in Fit (CSS px) | Device px per frame px | Frame script, Fit | Frame script, high contrast | Frame script, trivial page | Whole callback, Fit |');
+console.log('|---|---|---|---|---|---|---|');
+for (const [vp, r] of perScreen) {
+  const k = (r.size.w * r.size.dpr) / 800;
+  console.log(`| ${vp.width}×${vp.height} @${vp.deviceScaleFactor}${vp.hasTouch ? ', touch' : ''} | ${+r.size.w.toFixed(2)}×${+r.size.h.toFixed(2)} | ` +
+    `${Math.abs(k - Math.round(k)) < 1e-6 ? `${Math.round(k)} (whole)` : k.toFixed(3)} | ${ms(median(r.fit))} ms | ${ms(median(r.contrast))} ms | ${ms(median(r.trivial))} ms | ${ms(median(r.whole))} ms |`);
+}
+console.log(`(medians of ${perScreen[0]?.[1].fit.length} frames each; the frame script runs from the animation-frame callback's start to after ` +
+  'putImageData, the whole callback also sets the status line and the buttons\' states)');

@@ -1,0 +1,243 @@
+// page_access.mjs: the page for a screen reader and on a locked-down device. axe-core finds no
+// violation, best-practice rules included, on a phone and a laptop, in both languages, with the
+// help open and closed; the status line is announced once per settled state (a held button or
+// key speaks where it stops), and says the step of the track's last, the star's numbers as
+// vevo-snap's table gives them, the age in words and the end of the track; the star-style
+// buttons say which is pressed; without JavaScript or WebAssembly the page says so in both
+// languages.
+//
+// Usage: node page_access.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
+// (--snap, or $VEVO_SNAP, names vevo-snap, whose --csv table holds the numbers the line must say.)
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { options, launch, check, checkConsole, session, finish, settle, waitState, pageState } from './harness.mjs';
+import { Viewer, last } from './model.mjs';
+import { serve } from './serve.mjs';
+
+const opt = options('node page_access.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]');
+const require = createRequire(import.meta.url);
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const snap = opt.snap || process.env.VEVO_SNAP;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const statusText = (page) => page.$eval('#status', (e) => e.textContent.replace(/\s+/g, ' ').trim());
+
+// vevo-snap's table for a mass: the rows by step, each its fields.
+const tables = new Map();
+function table(mass) {
+  if (!tables.has(mass)) {
+    if (!snap || !fs.existsSync(snap)) throw new Error(`no vevo-snap to read the numbers from (--snap PATH or VEVO_SNAP; got "${snap ?? ''}")`);
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vevo-access-'));
+    try {
+      execFileSync(snap, ['--mass', mass, '--life', '--csv', path.join(dir, 't.csv')]);
+      const rows = fs.readFileSync(path.join(dir, 't.csv'), 'utf8').trim().split('\n').slice(1)
+        .map((l) => l.match(/("[^"]*"|[^,]+)/g).map((f) => f.replace(/^"|"$/g, '')));
+      tables.set(mass, rows);
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  }
+  return tables.get(mass);
+}
+
+// ---- axe-core ----
+async function audit(page, label) {
+  await page.evaluate(axeSource);
+  const found = await page.evaluate(async () => {
+    // Every rule but the experimental ones: WCAG A and AA, and the best practices.
+    const r = await axe.run(document, { resultTypes: ['violations'] });
+    return r.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`);
+  });
+  check(`${label}: axe-core finds no violation`, !found.length, found.join('; '));
+}
+
+async function axeSession(b, base, vp, size) {
+  for (const lang of ['en', 'ja']) {
+    const page = await b.open(`${base}?lang=${lang}`, { label: `axe ${size} ${lang}`, viewport: vp });
+    await audit(page, `${size} ${lang}`);
+    await page.click('#help-open');
+    await page.waitForFunction(() => document.getElementById('help').open);
+    await audit(page, `${size} ${lang}, help open`);
+    await page.click('#help-close');
+    await page.waitForFunction(() => !document.getElementById('help').open);
+    check(`${size} ${lang}: the help closes with its button`, true);
+    await page.close();
+  }
+}
+
+// ---- announcements ----
+// Every change of the status line's text from now on, counted in the page.
+const listen = (page) => page.evaluate(() => {
+  window.vevoSaid = [];
+  const s = document.getElementById('status');
+  new MutationObserver(() => window.vevoSaid.push(s.textContent)).observe(s, { childList: true, characterData: true, subtree: true });
+});
+const said = (page) => page.evaluate(() => window.vevoSaid.splice(0));
+
+async function announcements(b, base) {
+  const page = await b.open(`${base}?lang=en`, { label: 'announce', viewport: { width: 1280, height: 800, deviceScaleFactor: 1 } });
+  check('the status line is one polite live region', await page.$eval('#status', (e) => e.getAttribute('aria-live') === 'polite' &&
+    document.querySelectorAll('[aria-live], [role="status"], [role="log"], [role="alert"]:not([hidden])').length === 1));
+  await listen(page);
+  // A button held for 3 s: it repeats, and the line speaks once, where it stops.
+  const r = await page.$eval('#step-on', (e) => { const b = e.getBoundingClientRect(); return { x: b.left + b.width / 2, y: b.top + b.height / 2 }; });
+  await page.mouse.move(r.x, r.y);
+  await page.mouse.down();
+  await sleep(3000);
+  const during = await said(page);
+  const frames = Number(await page.evaluate(() => document.body.dataset.frames));
+  await page.mouse.up();
+  await sleep(600);
+  const after = await said(page);
+  const state = await pageState(page), step = Number(state.split(' ')[1]);
+  check('a held button repeats', step >= 20 && frames >= 20, `${state} after ${frames} frames`);
+  check('a held button: nothing said while it is held', during.length === 0, JSON.stringify(during));
+  check('a held button: one announcement when it is let go, of the step it stopped at', after.length === 1 &&
+    after[0].includes(`Step ${step} of 189`), JSON.stringify(after));
+  // A held key: the browser repeats keydown, then one keyup.
+  await page.keyboard.down('ArrowLeft');
+  for (let i = 0; i < 15; i++) {
+    await sleep(30);
+    await page.keyboard.down('ArrowLeft'); // a repeat, as a held key sends
+  }
+  const held = await said(page);
+  await page.keyboard.up('ArrowLeft');
+  await sleep(600);
+  const released = await said(page);
+  const now = Number((await pageState(page)).split(' ')[1]);
+  check('a held key: nothing said while it is held, once when it is let go', held.length === 0 && released.length === 1 &&
+    now === step - 16 && released[0].includes(`Step ${now} of 189`), JSON.stringify({ held, released, now }));
+  const at = now + 1; // after the single Right below
+  // Single presses each settle: one announcement each, but none for the star's symbol, of which
+  // the line says nothing (its buttons' aria-pressed does).
+  for (const [k, n] of [['ArrowUp', 1], ['ArrowRight', 1], ['0', 0]]) {
+    const before = await pageState(page);
+    await page.keyboard.press(k);
+    await page.waitForFunction((s) => document.body.dataset.state !== s, {}, before);
+    await sleep(300);
+    const one = await said(page);
+    check(`a single ${k}: ${n} announcement${n === 1 ? '' : 's'}`, one.length === n, JSON.stringify(one));
+  }
+  // The language switch: one announcement, in the other language.
+  await page.click('#lang');
+  await sleep(300);
+  const switched = await said(page);
+  check('the language switch: one announcement, in Japanese', switched.length === 1 && switched[0].startsWith('ステップ'), JSON.stringify(switched));
+  await page.click('#lang');
+  await sleep(300);
+  await said(page);
+  // The star-style buttons say which one is on.
+  const pressed = () => page.evaluate(() => ['style-open', 'style-filled'].map((id) => document.getElementById(id).getAttribute('aria-pressed')));
+  check('after 0 the open circle is the pressed style', JSON.stringify(await pressed()) === '["true","false"]', JSON.stringify(await pressed()));
+  await page.click('#style-filled');
+  await waitState(page, `1.10 ${at} 1`);
+  check('after the filled button the filled disc is the pressed style', JSON.stringify(await pressed()) === '["false","true"]', JSON.stringify(await pressed()));
+  await page.close();
+}
+
+// ---- what the line says ----
+// Along one walk of keys, in both languages: the step of the last (the drawn one, where 7.9 ->
+// 8.0 leaves the step beyond the new track's end), the age in words, the numbers of vevo-snap's
+// row for that state, the stage, and the end of the track at the last step.
+const walk = [
+  { keys: [], en: 'age 0 years', ja: '年齢 0.0 億年' },
+  { keys: [['ArrowRight', 40]], en: 'age 105 hundred million years', ja: '年齢 105.0 億年' },
+  { keys: [['ArrowRight', 149]] },
+  { keys: [['ArrowDown', 2]] },
+  { keys: [['ArrowUp', 71], ['ArrowLeft', 4], ['ArrowUp', 1]] }, // 7.9 at 185, then 8.0
+  { keys: [['ArrowUp', 20], ['ArrowLeft', 100]] },
+];
+async function words(b, base) {
+  for (const lang of ['en', 'ja']) {
+    const page = await b.open(`${base}?lang=${lang}`, { label: `words ${lang}`, viewport: { width: 1280, height: 800, deviceScaleFactor: 1 } });
+    const v = new Viewer();
+    for (const c of walk) {
+      for (const [k, n] of c.keys) for (let i = 0; i < n; i++) { await page.keyboard.press(k); v.key(k); }
+      await waitState(page, v.state);
+      await settle(page);
+      const line = await statusText(page), end = last(v.m10), step = v.drawn[1];
+      const row = table(v.mass)[step];
+      const want = lang === 'en'
+        ? [`Step ${step} of ${end}.`, `Mass ${v.mass} solar masses`, `Surface temperature ${row[3]} K`, `luminosity ${row[5]}`,
+          `radius ${row[6]}`, row[8]]
+        : [`ステップ ${step}（全 ${end}）`, `質量 ${v.mass} 太陽質量`, `表面温度 ${row[3]} K`, `光度 ${row[5]}`, `半径 ${row[6]}`, row[7]];
+      if (c[lang]) want.push(c[lang]);
+      if (step === end) want.push(lang === 'en' ? 'The star has reached the end of its track.' : '進化の道すじの終わりに着きました。');
+      const missing = want.filter((w) => !line.includes(w));
+      check(`the status line in ${lang} at ${v.state} says ${want.join(' | ')}`, !missing.length, `"${line}" lacks ${missing.join(' | ')}`);
+      check(`the status line in ${lang} at ${v.state} reads no "10^8"`, !line.includes('10^') && !line.includes('× 10'), line);
+      if (step !== end)
+        check(`the status line in ${lang} at ${v.state} does not say the track has ended`, !/end of its track|終わりに着きました/.test(line), line);
+    }
+    await page.close();
+  }
+}
+
+// ---- locked-down devices ----
+const shownText = (page) => page.evaluate(() => {
+  const visible = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+  const w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  let t = '';
+  while (w.nextNode()) if (w.currentNode.parentElement && visible(w.currentNode.parentElement)) t += w.currentNode.textContent;
+  return t.replace(/\s+/g, ' ');
+});
+async function lockedDown(b, base) {
+  // Without WebAssembly, as in Lockdown Mode.
+  const page = await b.browser.newPage();
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1 });
+  await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  await page.goto(`${base}?lang=en`);
+  await page.waitForFunction(() => !document.getElementById('problem').hidden, { timeout: 10000 }).catch(() => {});
+  const t = await shownText(page);
+  check('without WebAssembly: the page says so in English and Japanese, and what to try', /needs WebAssembly/.test(t) &&
+    /WebAssembly が必要/.test(t) && /another browser/.test(t) && /別のブラウザー/.test(t), t);
+  check('without WebAssembly: no "Loading…" and no controls that cannot work', !t.includes('Loading') && !t.includes('読み込み中') &&
+    (await page.$$eval('#keys button, #more button', (l) => l.filter((e) => e.getClientRects().length).length)) === 0, t);
+  await page.close();
+  // Without JavaScript.
+  const off = await b.browser.newPage();
+  let can = true;
+  try {
+    await off.setJavaScriptEnabled(false);
+  } catch (e) {
+    can = false;
+    console.log(`# ${opt.browser} cannot switch JavaScript off for a page (${e.message.split('\n')[0]}): the check without it is left out`);
+  }
+  if (can) {
+    await off.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
+    await off.goto(`${base}?lang=en`);
+    const n = await shownText(off);
+    check('without JavaScript: the page says so in English and Japanese, and what to try', /needs JavaScript/.test(n) &&
+      /JavaScript が必要/.test(n) && /another browser/.test(n) && /別のブラウザー/.test(n), n);
+    check('without JavaScript: no "Loading…" and no controls that cannot work', !n.includes('Loading') &&
+      (await off.$$eval('#keys button, #more button', (l) => l.filter((e) => e.getClientRects().length).length)) === 0, n);
+  }
+  await off.close();
+}
+
+let server;
+const opened = [];
+try {
+  server = await serve(opt.site);
+  const base = server.url;
+  const b = await launch(opt.browser);
+  opened.push(b);
+  await session(`${opt.browser} axe-core on a laptop`, () => axeSession(b, base, { width: 1280, height: 800, deviceScaleFactor: 1 }, 'laptop'));
+  await session(`${opt.browser} announcements`, () => announcements(b, base));
+  await session(`${opt.browser} what the status line says`, () => words(b, base));
+  await session(`${opt.browser} locked-down devices`, () => lockedDown(b, base));
+  checkConsole(b);
+  const t = await launch(opt.browser, { touch: true });
+  opened.push(t);
+  await session(`${opt.browser} axe-core on a phone`, () => axeSession(t, base,
+    { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, 'phone'));
+  checkConsole(t);
+} catch (e) {
+  check(`${opt.browser} ran`, false, e.message);
+} finally {
+  for (const b of opened) await b.close();
+  await server?.close();
+}
+finish();

@@ -1,0 +1,307 @@
+// page_layout.mjs: the page on a classroom's screens. For a table of viewports (phones with touch
+// at device scale 3, tablets at 2, laptops and projectors at 1), in both languages: no horizontal
+// scrolling, nothing cut off, the whole picture and the mass, step and star buttons in view,
+// touch targets of 44 CSS px, the picture at the size the Fit rule gives for its room and as large
+// as the controls allow; at a whole factor the model frame enlarged by it pixel for pixel, enlarged
+// otherwise without smoothing, reduced with it. Then Fit at widths between whole factors, and
+// full screen.
+//
+// Usage: node page_layout.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
+// (--snap, or $VEVO_SNAP, names vevo-snap, which draws the English picture; the Japanese one is
+// the model frame.)
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { options, launch, shot, check, checkConsole, session, finish, settle, pageState } from './harness.mjs';
+import { models, Viewer } from './model.mjs';
+import { decode, differ, enlarge } from './png.mjs';
+import { serve } from './serve.mjs';
+
+const opt = options('node page_layout.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]');
+const model = models(opt.modelframe, opt.keep);
+const start = new Viewer().drawn;
+model.need([start]);
+const snap = opt.snap || process.env.VEVO_SNAP;
+
+// The start frame in a language: the model frame in Japanese, vevo-snap's picture in English.
+let english;
+function startFrame(lang) {
+  if (lang === 'ja') return model.frame(start);
+  if (!english) {
+    if (!snap || !fs.existsSync(snap)) throw new Error(`no vevo-snap to draw the English picture with (--snap PATH or VEVO_SNAP; got "${snap ?? ''}")`);
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vevo-layout-'));
+    try {
+      execFileSync(snap, ['--lang', 'en', '-o', path.join(dir, 'start.png')]);
+      english = decode(fs.readFileSync(path.join(dir, 'start.png')));
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  }
+  return english;
+}
+
+// The screens of the issue's table, and the smallest ones.
+const screens = [
+  { width: 390, height: 844, deviceScaleFactor: 3, touch: true },  // phone upright
+  { width: 844, height: 390, deviceScaleFactor: 3, touch: true },  // phone on its side
+  { width: 768, height: 1024, deviceScaleFactor: 2, touch: true }, // tablet upright
+  { width: 1024, height: 768, deviceScaleFactor: 2, touch: true }, // tablet on its side
+  { width: 1024, height: 768, deviceScaleFactor: 1 },              // projector
+  { width: 1366, height: 768, deviceScaleFactor: 1 },              // laptop
+  { width: 1093, height: 614, deviceScaleFactor: 1.25 },           // the same laptop at 125 %
+  { width: 1920, height: 1080, deviceScaleFactor: 1 },             // 1080p projector
+  { width: 3840, height: 2160, deviceScaleFactor: 1 },             // 4K screen
+  { width: 320, height: 480, deviceScaleFactor: 1 },               // the smallest, upright
+  { width: 480, height: 320, deviceScaleFactor: 1 },               // and on its side
+];
+const name = (vp) => `${vp.width}x${vp.height}@${vp.deviceScaleFactor}`;
+const viewport = (vp) => ({ width: vp.width, height: vp.height, deviceScaleFactor: vp.deviceScaleFactor,
+  isMobile: !!vp.touch, hasTouch: !!vp.touch });
+const mainControls = ['mass-down', 'mass-up', 'step-back', 'step-on', 'style-open', 'style-filled'];
+
+// The rule as the issue states it, in device pixels: s, the largest scale at which the frame fits
+// the room; a whole factor n where n reaches 90 % of s, else s itself, the picture then as many
+// whole device pixels as fit.
+function fitRule(room, dpr) {
+  const s = Math.min(room.w / 800, room.h / 600) * dpr;
+  const n = Math.floor(s);
+  if (n >= 1 && n >= 0.9 * s) return { whole: n, w: 800 * n, h: 600 * n, s };
+  return { whole: 0, w: Math.floor(800 * s), h: Math.floor(600 * s), s };
+}
+
+// What the page shows, in CSS pixels: the picture (the canvas on screen), its room, the controls.
+const measure = (page) => page.evaluate(() => {
+  const box = (e) => { const r = e.getBoundingClientRect(); return { l: r.left, t: r.top, r: r.right, b: r.bottom, w: r.width, h: r.height }; };
+  const shown = [...document.querySelectorAll('canvas')].find((c) => !c.hidden && getComputedStyle(c).display !== 'none' &&
+    getComputedStyle(c).visibility !== 'hidden');
+  const view = document.getElementById('view');
+  const visible = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+  return {
+    iw: innerWidth, ih: innerHeight, dpr: devicePixelRatio,
+    sw: document.scrollingElement.scrollWidth,
+    room: { w: view.getBoundingClientRect().width, h: view.getBoundingClientRect().height },
+    canvas: shown ? { id: shown.id, render: getComputedStyle(shown).imageRendering, ...box(shown) } : null,
+    side: box(document.getElementById('side')), status: box(document.getElementById('status')),
+    buttons: [...document.querySelectorAll('#app button')].filter(visible).map((e) => ({ id: e.id || e.textContent, ...box(e),
+      clipped: e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1 })),
+    // Anything of the page that reaches past the window's right edge.
+    beyond: [...document.querySelectorAll('#app *')].filter(visible).filter((e) => e.getBoundingClientRect().right > innerWidth + 0.5)
+      .map((e) => e.id || e.tagName).slice(0, 5),
+  };
+});
+
+// A lit pixel of the frame enlarged without smoothing keeps its own colour somewhere in its block,
+// and no other colour appears. Colours match within one unit a channel, as the model frame's
+// rounding of the track's colour differs from the browser's by one (see png.mjs's differ).
+const near = (a, i, b, j) => Math.abs(a[i] - b[j]) <= 1 && Math.abs(a[i + 1] - b[j + 1]) <= 1 && Math.abs(a[i + 2] - b[j + 2]) <= 1;
+function keptByNearest(got, frame) {
+  const sx = got.w / frame.w, sy = got.h / frame.h;
+  const colours = new Set();
+  for (let i = 0; i < frame.w * frame.h; i++) colours.add((frame.rgb[3 * i] << 16) | (frame.rgb[3 * i + 1] << 8) | frame.rgb[3 * i + 2]);
+  const own = (r, g, b) => {
+    for (let dr = -1; dr <= 1; dr++) for (let dg = -1; dg <= 1; dg++) for (let db = -1; db <= 1; db++)
+      if (colours.has(((r + dr) << 16) | ((g + dg) << 8) | (b + db))) return true;
+    return false;
+  };
+  let foreign = 0, lost = 0;
+  for (let i = 0; i < got.w * got.h; i++)
+    if (!own(got.rgb[3 * i], got.rgb[3 * i + 1], got.rgb[3 * i + 2])) foreign++;
+  for (let y = 0; y < frame.h; y++)
+    for (let x = 0; x < frame.w; x++) {
+      const i = 3 * (y * frame.w + x);
+      if (frame.rgb[i] + frame.rgb[i + 1] + frame.rgb[i + 2] < 60) continue;
+      let found = false;
+      for (let Y = Math.max(0, Math.floor(y * sy) - 1); Y < Math.min(got.h, Math.ceil((y + 1) * sy) + 1) && !found; Y++)
+        for (let X = Math.max(0, Math.floor(x * sx) - 1); X < Math.min(got.w, Math.ceil((x + 1) * sx) + 1); X++)
+          if (near(got.rgb, 3 * (Y * got.w + X), frame.rgb, i)) { found = true; break; }
+      if (!found) lost++;
+    }
+  return { foreign, lost };
+}
+
+// Grey levels of the frame reduced to w x h by averaging each output pixel's area (the faithful
+// reduction), by picking one frame pixel per output pixel (nearest), and of an image as shown.
+function grey(im) {
+  const g = new Float64Array(im.w * im.h);
+  for (let i = 0; i < g.length; i++) g[i] = 0.2126 * im.rgb[3 * i] + 0.7152 * im.rgb[3 * i + 1] + 0.0722 * im.rgb[3 * i + 2];
+  return g;
+}
+function reductions(frame, w, h) {
+  const f = grey(frame), area = new Float64Array(w * h), near = new Float64Array(w * h);
+  const sx = frame.w / w, sy = frame.h / h;
+  for (let Y = 0; Y < h; Y++)
+    for (let X = 0; X < w; X++) {
+      let s = 0, a = 0;
+      for (let y = Math.floor(Y * sy); y < Math.min(frame.h, Math.ceil((Y + 1) * sy)); y++)
+        for (let x = Math.floor(X * sx); x < Math.min(frame.w, Math.ceil((X + 1) * sx)); x++) {
+          const wt = (Math.min(x + 1, (X + 1) * sx) - Math.max(x, X * sx)) * (Math.min(y + 1, (Y + 1) * sy) - Math.max(y, Y * sy));
+          s += wt * f[y * frame.w + x];
+          a += wt;
+        }
+      area[Y * w + X] = s / a;
+      near[Y * w + X] = f[Math.floor((Y + 0.5) * sy) * frame.w + Math.floor((X + 0.5) * sx)];
+    }
+  return { area, near };
+}
+const meandiff = (a, b) => { let s = 0; for (let i = 0; i < a.length; i++) s += Math.abs(a[i] - b[i]); return s / a.length; };
+
+function crop(im, w, h) {
+  if (im.w === w && im.h === h || im.w < w || im.h < h || im.w > w + 1 || im.h > h + 1) return im;
+  const rgb = new Uint8Array(w * h * 3);
+  for (let y = 0; y < h; y++) rgb.set(im.rgb.subarray(3 * y * im.w, 3 * (y * im.w + w)), 3 * y * w);
+  return { w, h, rgb };
+}
+
+// Everything the issue asks of the page on one screen; label names the screen and the language.
+async function checkScreen(page, label, vp, lang) {
+  const m = await measure(page);
+  check(`${label}: no horizontal scrolling`, m.sw <= m.iw, `scroll width ${m.sw} in a window ${m.iw} wide`);
+  check(`${label}: nothing reaches past the right edge`, !m.beyond.length, m.beyond.join(', '));
+  if (!check(`${label}: the picture is shown`, m.canvas !== null)) return;
+  const c = m.canvas;
+  check(`${label}: the whole picture is in the window`, c.l >= 0 && c.t >= 0 && c.r <= m.iw + 0.01 && c.b <= m.ih + 0.01, JSON.stringify(c));
+  const out = mainControls.map((id) => m.buttons.find((e) => e.id === id) || { id, missing: true })
+    .filter((e) => e.missing || e.l < 0 || e.t < 0 || e.r > m.iw || e.b > m.ih);
+  check(`${label}: the mass, step and star buttons are in the window`, !out.length, JSON.stringify(out));
+  const small = m.buttons.filter((e) => e.w < 44 || e.h < 44);
+  check(`${label}: every button is at least 44x44 CSS px`, !small.length, small.map((e) => `${e.id} ${e.w}x${e.h}`).join(', '));
+  const clipped = m.buttons.filter((e) => e.clipped);
+  check(`${label}: no button's words are cut off`, !clipped.length, clipped.map((e) => e.id).join(', '));
+  // The room the controls leave: left of them when they are beside the picture, above the
+  // status line when they are below it.
+  const beside = m.side.l >= c.r;
+  const left = beside ? { w: m.side.l, h: m.ih } : { w: m.iw, h: m.status.t };
+  check(`${label}: the picture takes at least 90 % of the width or the height the controls leave`,
+    c.w >= 0.9 * left.w || c.h >= 0.9 * left.h, `picture ${c.w}x${c.h}, left ${left.w}x${left.h} (${beside ? 'beside' : 'below'})`);
+  check(`${label}: the controls are ${vp.width > vp.height ? 'beside' : 'below'} the picture`,
+    beside === (vp.width > vp.height), JSON.stringify({ side: m.side, canvas: c }));
+  const want = fitRule(m.room, m.dpr);
+  const got = { w: Math.round(c.w * m.dpr), h: Math.round(c.h * m.dpr) };
+  const tol = want.whole ? 0 : 1;
+  check(`${label}: Fit gives ${want.whole ? `the whole factor ${want.whole}` : `scale ${want.s.toFixed(3)}`} for a room of ${m.room.w}x${m.room.h}`,
+    Math.abs(got.w - want.w) <= tol && Math.abs(got.h - want.h) <= tol, `picture ${got.w}x${got.h} device px, want ${want.w}x${want.h}`);
+  // The pixels. A browser may widen a capture whose edge falls inside a device pixel by that
+  // pixel; the picture is the device pixels it covers.
+  const frame = await startFrame(lang);
+  const im = crop(await shot(page, `#${c.id}`), got.w, got.h);
+  if (want.whole) {
+    const d = differ(im, enlarge(frame, want.whole));
+    check(`${label}: the picture is the model frame enlarged ${want.whole} times`, !d.bad, d.text);
+  } else if (want.s >= 1) {
+    const k = keptByNearest(im, frame);
+    check(`${label}: enlarged without smoothing: only the frame's colours, every lit pixel kept`, !k.foreign && !k.lost,
+      `${k.foreign} device pixels of other colours, ${k.lost} lit pixels lost`);
+  } else {
+    const r = reductions(frame, im.w, im.h), g = grey(im);
+    const shown = meandiff(g, r.area), nearest = meandiff(r.near, r.area);
+    check(`${label}: reduced closer to the area average than picking pixels does`, shown < nearest,
+      `mean difference from the area average ${shown.toFixed(2)}, nearest pixels ${nearest.toFixed(2)}`);
+  }
+  if (vp.width === 1920 && vp.height === 1080)
+    check(`${label}: the picture is at least 864 px high`, c.h >= 864, `${c.h}`);
+}
+
+// Windows whose room is 1.05 to 3.2 times the frame's width, high enough for the width to decide.
+const factors = [1.05, 1.5, 1.75, 1.95, 2.05, 2.5, 2.95, 3.2];
+async function betweenFactors(b, base) {
+  const page = await b.open(`${base}?lang=ja`, { label: 'between', viewport: { width: 1600, height: 1200, deviceScaleFactor: 1 } });
+  for (const f of factors) {
+    // The room is the window less the controls' column and the margins, which the test reads
+    // from the page once and then widens the window by what is missing.
+    let vp = { width: Math.ceil(800 * f) + 224, height: Math.ceil(600 * f) + 120, deviceScaleFactor: 1 };
+    await page.setViewport(vp);
+    await settle(page);
+    let m = await measure(page);
+    vp = { ...vp, width: vp.width + Math.ceil(800 * f) - m.room.w };
+    await page.setViewport(vp);
+    await settle(page);
+    m = await measure(page);
+    const ratio = m.room.w / 800, label = `Fit in ${vp.width}x${vp.height} (room ${(ratio).toFixed(3)} frames wide)`;
+    if (!check(`${label}: the room is as wide as meant and the width decides`, Math.abs(ratio - f) < 0.002 && m.room.h >= 600 * ratio,
+      JSON.stringify(m.room))) continue;
+    const c = m.canvas, want = fitRule(m.room, 1);
+    check(`${label}: the picture fits in its room and the window`, c.w <= m.room.w && c.h <= m.room.h && c.r <= m.iw && c.b <= m.ih,
+      JSON.stringify(c));
+    check(`${label}: Fit gives ${want.whole ? `${want.whole}x` : `scale ${want.s.toFixed(3)}`}`,
+      Math.abs(c.w - want.w) <= (want.whole ? 0 : 1) && Math.abs(c.h - want.h) <= (want.whole ? 0 : 1), `${c.w}x${c.h}, want ${want.w}x${want.h}`);
+    if (want.whole) {
+      const d = differ(await shot(page), enlarge(await model.frame(start), want.whole));
+      check(`${label}: the picture is the model frame enlarged ${want.whole} times`, !d.bad, d.text);
+    }
+  }
+  await page.close();
+}
+
+// Full screen: the picture alone at the largest fit of the screen; the keys still work.
+async function fullScreen(b, base) {
+  const page = await b.open(`${base}?lang=ja`, { label: 'full', viewport: { width: 1280, height: 800, deviceScaleFactor: 1 } });
+  await page.click('#full');
+  try {
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+  } catch {
+    check('full screen: the button makes the picture full screen', false, 'no full-screen element within 5 s');
+    await page.close();
+    return;
+  }
+  await settle(page);
+  const m = await page.evaluate(() => {
+    const e = document.fullscreenElement, c = document.getElementById('screen').getBoundingClientRect();
+    return { id: e.id, w: e.clientWidth, h: e.clientHeight, sw: innerWidth, sh: innerHeight, c: { l: c.left, t: c.top, w: c.width, h: c.height } };
+  });
+  const want = fitRule(m, 1);
+  check('full screen: the picture\'s room fills the window, now the screen', m.id === 'view' && m.w === m.sw && m.h === m.sh, JSON.stringify(m));
+  check('full screen: the picture at the largest fit, in the middle', Math.abs(m.c.w - want.w) <= 1 && Math.abs(m.c.h - want.h) <= 1 &&
+    Math.abs(m.c.l - (m.w - m.c.w) / 2) <= 1 && Math.abs(m.c.t - (m.h - m.c.h) / 2) <= 1, `${JSON.stringify(m.c)}, want ${want.w}x${want.h}`);
+  await page.keyboard.press('ArrowRight');
+  await settle(page);
+  check('full screen: the keys still work', (await pageState(page)) === '1.00 1 1', await pageState(page));
+  await page.evaluate(() => document.exitFullscreen());
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  await settle(page);
+  const back = await measure(page);
+  check('full screen: leaving it restores the page', back.canvas.r <= back.side.l && back.canvas.h <= back.room.h + 0.01, JSON.stringify(back.canvas));
+  await page.close();
+}
+
+let server;
+const opened = [];
+try {
+  server = await serve(opt.site);
+  const base = server.url;
+  for (const touch of [false, true]) {
+    const b = await launch(opt.browser, { touch });
+    opened.push(b);
+    const mine = screens.filter((vp) => !!vp.touch === touch);
+    // English: a page opened afresh on each screen. Japanese: one page taken through them all
+    // by resizing, which is the other way a page meets a screen.
+    await session(`${opt.browser} layout${touch ? ' with touch' : ''}, English`, async () => {
+      for (const vp of mine) {
+        const page = await b.open(`${base}?lang=en`, { label: name(vp), viewport: viewport(vp) });
+        await checkScreen(page, `${name(vp)} en`, vp, 'en');
+        await page.close();
+      }
+    });
+    await session(`${opt.browser} layout${touch ? ' with touch' : ''}, Japanese, resized`, async () => {
+      const page = await b.open(`${base}?lang=ja`, { label: 'resized', viewport: viewport(mine[0]) });
+      for (const vp of mine) {
+        await page.setViewport(viewport(vp));
+        await settle(page);
+        await checkScreen(page, `${name(vp)} ja`, vp, 'ja');
+      }
+      await page.close();
+    });
+    if (!touch) {
+      await session(`${opt.browser} Fit between whole factors`, () => betweenFactors(b, base));
+      await session(`${opt.browser} full screen`, () => fullScreen(b, base));
+    }
+    checkConsole(b);
+  }
+} catch (e) {
+  check(`${opt.browser} ran`, false, e.message);
+} finally {
+  for (const b of opened) await b.close();
+  await server?.close();
+  model.close();
+}
+finish();
