@@ -96,31 +96,49 @@ class Session {
       `page shows "${await pageState(this.page)}" at ${this.page.url()}`);
     await this.frame(`after ${key}`);
   }
-  // The status line names the mass, the age (when given) and the stage in English.
-  async status(age, stage, ja) {
+  // The status line (the page opens in Japanese, so that the picture's captions are the model
+  // frame's) names the mass, the age (when given) and the stage; with en, the language switch
+  // gives the English line with the English stage, and switching back gives the same line and frame.
+  async status(age, ja, en) {
     const line = (await text(this.page, '#status')).replace(/\s+/g, ' ');
-    const want = [[`mass ${this.v.mass}`, new RegExp(`\\bmass\\W*${this.v.mass.replace('.', '\\.')}\\b`, 'i')],
-      [stage, { test: (t) => t.includes(stage) }]];
-    if (age) want.push([`age ${age}`, new RegExp(`\\bage\\W*${age.replace('.', '\\.')}\\b`, 'i')]);
+    const want = [[`質量 ${this.v.mass}`, { test: (t) => t.includes(`質量 ${this.v.mass}`) }], [ja, { test: (t) => t.includes(ja) }]];
+    if (age) want.push([`年齢 ${age} 億年`, { test: (t) => t.includes(`年齢 ${age} 億年`) }]);
     const missing = want.filter(([, re]) => !re.test(line)).map(([n]) => n);
     check(`${this.label} status line at ${this.v.state} gives ${want.map(([n]) => n).join(', ')}`, !missing.length,
       `"${line}" lacks ${missing.join(', ')}`);
-    if (ja) {
+    if (en) {
       await this.page.click('#lang');
       await settle(this.page);
-      const jline = await text(this.page, '#status');
-      check(`${this.label} status line in Japanese names ${ja}`, jline.includes(ja), `"${jline}"`);
+      const eline = (await text(this.page, '#status')).replace(/\s+/g, ' ');
+      const ewant = [`Mass ${this.v.mass} solar masses`, en];
+      // The age in words: "105 hundred million years", "114.5 hundred million years", "0 years".
+      if (age) {
+        const n = age.replace(/\.?0+$/, '');
+        ewant.push(n === '' || n === '0' ? 'age 0 years' : `age ${n} hundred million years`);
+      }
+      const emiss = ewant.filter((w) => !eline.includes(w));
+      check(`${this.label} status line in English gives ${ewant.join(', ')}`, !emiss.length, `"${eline}" lacks ${emiss.join(', ')}`);
       await this.page.click('#lang');
       await settle(this.page);
       const back = (await text(this.page, '#status')).replace(/\s+/g, ' ');
-      check(`${this.label} status line back in English`, back === line, `"${back}", was "${line}"`);
-      await this.frame('after the language switch');
+      check(`${this.label} status line back in Japanese`, back === line, `"${back}", was "${line}"`);
+      await this.frame('after the language switch and back');
     }
   }
 }
 
-// English stage words of the README's caption table.
+// The stage captions in Japanese, and the English of the core's caption table.
 const stage = {
+  ms: '水素燃焼 (H→He) [主系列星]',
+  sub: 'ヘリウムコア収縮 [準巨星]',
+  rg: 'ヘリウムコア収縮 [赤色巨星]',
+  he: 'ヘリウム燃焼 (He→C,O) [クランプ星/ブルーループ星]',
+  agb: '炭素酸素コア収縮 [漸近巨星]',
+  pn: '惑星状星雲を経て白色矮星へ',
+  wd: '白色矮星へ',
+  sn: '超新星爆発',
+};
+const english = {
   ms: 'Hydrogen burning (H->He) [main-sequence star]',
   sub: 'Helium core contraction [subgiant]',
   rg: 'Helium core contraction [red giant]',
@@ -133,6 +151,16 @@ const stage = {
 
 // ---- the sessions ----
 const sessions = {
+  // The desktop program's key help, word for word, on the page in English.
+  async words(base) {
+    const page = await b.open(base.replace('lang=ja', 'lang=en'), { label: 'words' });
+    const help = ['[0/1]         open/filled circle', '[Up/Down]     change the mass', '[Left/Right]  evolve', '[ESC]  close the window'];
+    const all = await page.evaluate(() => document.body.textContent);
+    const absent = help.filter((t) => !all.includes(t));
+    check('words: the English page holds the key help', !absent.length, `missing: ${absent.join(' | ')}`);
+    await page.close();
+  },
+
   // Keys from the start, without a click: whole lives at 1.0, 5.0 and 10.0 in both symbol
   // styles, the 7.9 -> 8.0 boundary above step 180, the mass bounds, the quit keys and the
   // status line.
@@ -143,19 +171,18 @@ const sessions = {
       JSON.stringify(box));
     check('keys: the status line is an aria-live="polite" region',
       (await s.page.$eval('#status', (e) => e.getAttribute('aria-live'))) === 'polite');
-    // The desktop program's key help and the README's English captions, on the page.
-    const help = ['[0/1]         open/filled circle', '[Up/Down]     change the mass', '[Left/Right]  evolve', '[ESC]  close the window'];
+    // The captions and their English, on the page.
     const all = await s.page.evaluate(() => document.body.textContent);
-    const absent = [...help, ...Object.values(stage)].filter((t) => !all.includes(t));
-    check('keys: the page holds the key help and the English stage captions', !absent.length, `missing: ${absent.join(' | ')}`);
+    const absent = [...Object.values(stage), ...Object.values(english)].filter((t) => !all.includes(t));
+    check('keys: the page holds the stage captions with their English', !absent.length, `missing: ${absent.join(' | ')}`);
     check('keys: first state is mass 1.00, step 0, filled', (await pageState(s.page)) === '1.00 0 1', await pageState(s.page));
     await s.frame('start');
-    await s.status('0.0', stage.ms, '水素燃焼 (H→He) [主系列星]');
+    await s.status('0.0', stage.ms, english.ms);
     // Mass 1.0, filled disc: every step of the life, the status line at stage boundaries.
     await s.press('ArrowRight', 40);
     await s.status('105.0', stage.sub);
     await s.press('ArrowRight', 20);
-    await s.status('114.5', stage.rg, 'ヘリウムコア収縮 [赤色巨星]');
+    await s.status('114.5', stage.rg, english.rg);
     await s.press('ArrowRight', 10);
     await s.status('119.3', stage.he);
     await s.press('ArrowRight', 80);
@@ -181,7 +208,7 @@ const sessions = {
     await s.press('ArrowRight', 5);
     await s.status(null, stage.wd);
     await s.press('ArrowUp');
-    await s.status(null, stage.sn, '超新星爆発');
+    await s.status(null, stage.sn, english.sn);
     await s.inert('ArrowRight');
     await s.press('ArrowLeft', 6);
     await s.status(null, stage.agb);
@@ -261,17 +288,12 @@ const sessions = {
         box.w === 800 * k && box.h === 600 * k && box.bw === 800 && box.bh === 600 && box.render === 'pixelated', JSON.stringify(box));
       await expectFrame(s.page, `zoom ${k}x`, s.v.drawn, k);
     }
-    for (const vp of [{ width: 1280, height: 800 }, { width: 2600, height: 1900 }]) {
-      await s.page.setViewport(vp);
-      await s.page.click('#zoom-fit');
-      await settle(s.page);
-      const box = await canvasBox(s.page), k = box.w / 800;
-      const most = Math.max(1, Math.floor(Math.min(vp.width / 800, vp.height / 600)));
-      check(`zoom: #zoom-fit in ${vp.width}x${vp.height} is a whole multiple from 1 to ${most}`,
-        Number.isInteger(k) && k >= 1 && k <= most && box.h === 600 * k && box.bw === 800 && box.bh === 600, JSON.stringify(box));
-      if (Number.isInteger(k) && k >= 1) await expectFrame(s.page, `zoom fit ${vp.width}x${vp.height}`, s.v.drawn, k);
-    }
-    await s.page.setViewport({ width: 1280, height: 800 });
+    // Fit in a 1024x768 window is exactly 1x (the page's layout tests check Fit on every screen).
+    await s.page.click('#zoom-fit');
+    await settle(s.page);
+    const fit = await canvasBox(s.page);
+    check('zoom: #zoom-fit in 1024x768 is 800x600', fit.w === 800 && fit.h === 600 && fit.bw === 800 && fit.bh === 600, JSON.stringify(fit));
+    await expectFrame(s.page, 'zoom fit 1024x768', s.v.drawn, 1);
     await s.page.click('#zoom-1');
     await settle(s.page);
     await savePictures(s, [
@@ -285,6 +307,10 @@ const sessions = {
   // Arrow keys never scroll the page, not even those that change nothing.
   async scroll(base) {
     const s = new Session(await b.open(base, { label: 'scroll', viewport: { width: 640, height: 400 } }), 'scroll');
+    // At 2x the picture is larger than the window both ways (Fit never scrolls sideways).
+    await s.page.click('#zoom-2');
+    await settle(s.page);
+    await s.page.evaluate(() => scrollTo(0, 0));
     const room = await s.page.evaluate(() => [document.scrollingElement.scrollWidth - innerWidth, document.scrollingElement.scrollHeight - innerHeight]);
     check('scroll: the page can scroll both ways in a 640x400 window', room[0] > 0 && room[1] > 0, JSON.stringify(room));
     for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowUp', 'ArrowLeft', 'ArrowLeft']) {
@@ -295,13 +321,13 @@ const sessions = {
       const at = await s.page.evaluate(() => [scrollX, scrollY]);
       check(`scroll: ${key} at ${before} leaves the page unscrolled`, at[0] === 0 && at[1] === 0, JSON.stringify(at));
     }
-    await s.frame('after the arrows');
+    await expectFrame(s.page, 'scroll after the arrows at 2x', s.v.drawn, 2);
     await s.page.close();
   },
 
   // The same folder opened as a file: keys, a button, and Save.
   async file() {
-    const url = pathToFileURL(path.join(opt.site, 'index.html')).href;
+    const url = pathToFileURL(path.join(opt.site, 'index.html')).href + '?lang=ja';
     const s = new Session(await b.open(url, { label: 'file' }), 'file');
     await s.frame('start');
     await s.press('ArrowRight', 60, 20);
@@ -341,8 +367,9 @@ async function savePictures(s, saves) {
 let server;
 try {
   server = await serve(opt.site);
-  b = await launch(opt.browser);
-  for (const [name, run] of Object.entries(sessions)) await session(`${opt.browser} ${name}`, () => run(server.url));
+  // 1024x768: Fit is exactly 1x there. ?lang=ja: the picture's captions are the model frame's.
+  b = await launch(opt.browser, { viewport: { width: 1024, height: 768 } });
+  for (const [name, run] of Object.entries(sessions)) await session(`${opt.browser} ${name}`, () => run(server.url + '?lang=ja'));
   const misses = server.misses.filter((u) => u !== '/favicon.ico');
   check('the server was asked for no missing file', !misses.length, misses.join(', '));
   checkConsole(b);
