@@ -1,6 +1,7 @@
 // app.js: the page's side of the browser edition: keys and buttons into the core's key actions,
 // one frame per animation frame put on the canvas, the picture fitted to the screen, the page's
-// words in Japanese or English, high contrast, saving, and the status line.
+// words in Japanese or English, high contrast, saving, the status line, play and jumps, links to a
+// state in the address, and the data panel with the track's table and its stage times.
 // Everything inside one function: a global named "status" would be the window's own.
 (function () {
 "use strict";
@@ -46,21 +47,46 @@ var JA = {
 		"終えるだけで、ほかには何もしません（終えるときはタブを閉じてください）。「高コントラスト」は図の線と" +
 		"文字、進化の道すじを明るい色で描き、明るい教室やプロジェクターでも見やすくします。" +
 		"「画像を保存」は今の図を PNG ファイルにします。",
-	thcaption: "図の表示", thenglish: "英語"
+	thcaption: "図の表示", thenglish: "英語",
+	motion: "動き", play: "再生", pause: "一時停止", pace: "速さ", slow: "ゆっくり", normal: "ふつう", fast: "速く",
+	jump: "移動", first: "最初", prevstage: "段階", nextstage: "段階", last: "最後",
+	prevname: "前の段階", nextname: "次の段階",
+	massslider: "質量（太陽質量）", stepslider: "ステップ",
+	data: "データ", copylink: "リンクをコピー",
+	pagekeysnote: "ページではさらに次のキーが使えます：",
+	pagekeys: "[Space]            再生／一時停止\n[Home/End]         進化の道すじの最初／最後のステップ\n" +
+		"[PageUp/PageDown]  質量を 1.0 重く／軽く\n[N/P]              次の段階／前の段階",
+	datatitle: "データ", now: "今の星", times: "各段階の長さ",
+	timesnote: "星がそれぞれの段階にいる時間。段階の最初のステップの年齢から最後のステップの年齢まで。",
+	thstage: "段階", thsteps: "ステップ", thyears: "長さ", track: "進化の道すじ全体",
+	csv: "表をダウンロード（CSV）", thstep: "ステップ", thage: "年齢（億年）", thteff: "表面温度（K）",
+	thlum: "光度（太陽 = 1）", thrad: "半径（太陽 = 1）",
+	copied: "リンクをコピーしました。", nocopy: "リンクをコピーできませんでした。アドレス欄からコピーしてください：",
+	linkbad: "リンクの %p「%v」は使えないため、%n にしました。", linkdefault: "既定の値",
+	age: "年齢", teff: "表面温度", lum: "光度", rad: "半径", step: "ステップ", stage: "段階"
 };
 var EN = {
 	title: document.title,
-	canvas: canvas.getAttribute("aria-label")
+	canvas: canvas.getAttribute("aria-label"),
+	pause: "Pause",
+	copied: "The link is copied.", nocopy: "The link could not be copied; copy it from the address bar:",
+	linkbad: "The link's %p “%v” cannot be shown, so it is %n.", linkdefault: "the default",
+	age: "Age", teff: "Temperature", lum: "Luminosity", rad: "Radius", step: "Step", stage: "Stage"
 };
 var texts = document.querySelectorAll("[data-t]");
 texts.forEach(function (e) {
 	if (!(e.dataset.t in EN))
 		EN[e.dataset.t] = e.textContent;
 });
+// Names that only a screen reader hears.
+var names = document.querySelectorAll("[data-a]");
+names.forEach(function (e) {
+	EN[e.dataset.a] = e.getAttribute("aria-label");
+});
 
-// The address wins, then the reader's last choice, then the browser's order of languages.
+// The address (its state, then its query) wins, then the reader's last choice, then the browser's order of languages.
 function firstlang() {
-	var q = new URLSearchParams(location.search).get("lang");
+	var q = link.lang || new URLSearchParams(location.search).get("lang");
 	if (q === "ja" || q === "en")
 		return q;
 	try {
@@ -98,6 +124,12 @@ function applylang() {
 	other.lang = lang === "ja" ? "en" : "ja";
 	other.textContent = lang === "ja" ? "English" : "日本語";
 	langbutton.replaceChildren(other, lang === "ja" ? " / EN" : " / JA");
+	names.forEach(function (e) {
+		e.setAttribute("aria-label", words[e.dataset.a]);
+	});
+	showplay();
+	if (data.open)
+		filldata();
 	// The frame that follows puts the status line in the new language.
 	if (m) {
 		m._vevo_setlang(lang === "ja" ? 0 : 1);
@@ -201,13 +233,17 @@ var keysdown = {};
 var holder = null;  // the button held down, if any
 var behind = false; // the status line is older than the frame
 function held() {
-	return holder !== null || Object.keys(keysdown).length > 0;
+	return playing || holder !== null || Object.keys(keysdown).length > 0;
 }
 function showstatus() {
 	behind = false;
 	var line = statustext();
 	// The same words again would be read out again: a frame that changes nothing the line says
 	// (the star's symbol) leaves it alone.
+	if (notes.length) {
+		line = notes.join(" ") + " " + line;
+		notes = [];
+	}
 	if (line === status.textContent && status.lang === lang)
 		return;
 	status.lang = lang;
@@ -226,8 +262,10 @@ function showstatus() {
 function settle() {
 	if (!m || frames === 0 || !behind)
 		return;
-	if (!held() && !pending)
+	if (!held() && !pending) {
 		showstatus();
+		writelink();
+	}
 }
 
 // ---- frames ----
@@ -257,6 +295,7 @@ function draw() {
 	var style = m._vevo_style();
 	document.getElementById("style-open").setAttribute("aria-pressed", String(style === 0));
 	document.getElementById("style-filled").setAttribute("aria-pressed", String(style === 1));
+	showsliders();
 	behind = true;
 	settle();
 	// The whole of the frame's work, the status line and the buttons' states included.
@@ -290,16 +329,31 @@ var help = document.getElementById("help");
 var modifier = { Shift: 1, Control: 1, Alt: 1, Meta: 1, AltGraph: 1, CapsLock: 1 };
 // ESC, q and Q quit the desktop program; a page cannot close its tab, so they do nothing (ESC
 // still leaves full screen and closes the help, as the browser makes it).
+// The page's own keys move the state by the desktop's key actions (see jump()); Space plays and
+// pauses unless a focused button or link takes it as its own click.
 document.addEventListener("keydown", function (e) {
 	if (!modifier[e.key])
 		keysdown[e.code || e.key] = true;
-	if (e.ctrlKey || e.altKey || e.metaKey || help.open || /^(INPUT|SELECT|TEXTAREA)$/.test(e.target.tagName))
+	if (e.ctrlKey || e.altKey || e.metaKey || help.open || data.open || /^(INPUT|SELECT|TEXTAREA)$/.test(e.target.tagName))
 		return;
-	if (e.key in KEYS) {
+	var k = e.key.length === 1 ? e.key.toLowerCase() : e.key;
+	if (k === " ") {
+		if (/^(BUTTON|A|SUMMARY)$/.test(e.target.tagName))
+			return;
+		e.preventDefault();
+		if (!e.repeat)
+			toggleplay();
+	} else if (k in KEYS) {
 		e.preventDefault(); // no scrolling
-		act(e.key);
-	} else if (e.key === "0" || e.key === "1") {
-		act(e.key);
+		pause();
+		act(k);
+	} else if (k === "0" || k === "1") {
+		pause();
+		act(k);
+	} else if (k in JUMPS) {
+		e.preventDefault();
+		pause();
+		jump(k);
 	}
 });
 document.addEventListener("keyup", function (e) {
@@ -329,6 +383,7 @@ document.querySelectorAll("button[data-key]").forEach(function (b) {
 	b.addEventListener("pointerdown", function (e) {
 		if (e.button !== 0)
 			return;
+		pause();
 		if (hold !== null) {
 			clearTimeout(hold);
 			clearInterval(hold);
@@ -347,10 +402,378 @@ document.querySelectorAll("button[data-key]").forEach(function (b) {
 	});
 	// Enter or Space on a focused button: a click with no pointer behind it.
 	b.addEventListener("click", function (e) {
-		if (e.detail === 0)
+		if (e.detail === 0) {
+			pause();
 			act(key);
+		}
 	});
 	b.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+});
+
+// ---- jumps and sliders ----
+
+// Each jump is the key presses it stands for, made at once and drawn as one frame, so that it
+// reaches exactly the state (and the frame) those presses reach. A press at a bound changes
+// nothing, as the desktop's does; the step's bound is the settled track's, as after a frame.
+function presses(code, n) {
+	var changed = 0;
+	for (var i = 0; i < n; i++) {
+		if (!m._vevo_arrowkey(code))
+			break;
+		changed = 1;
+	}
+	return changed;
+}
+
+// The stage caption runs of the settled track: [{ first, last, from, to, en, ja }], ages in
+// 10^8 years as the model has them.
+var runs = null, runsmass = -1;
+function stages() {
+	m._vevo_settle();
+	if (runs && runsmass === m._vevo_mass())
+		return runs;
+	runs = [];
+	runsmass = m._vevo_mass();
+	for (var k = 0, n = m._vevo_stages(); k < n; k++) {
+		var f = text(m._vevo_stage(k, 1)).split(","), ja = text(m._vevo_stage(k, 0)).split(",");
+		runs.push({ first: +f[0], last: +f[1], from: +f[2], to: +f[3], en: f.slice(4).join(","), ja: ja.slice(4).join(",") });
+	}
+	return runs;
+}
+
+// The run that holds the step the frame shows.
+function runof(r, step) {
+	var k = 0;
+	while (k + 1 < r.length && r[k + 1].first <= step)
+		k++;
+	return k;
+}
+
+var JUMPS = {
+	Home: function () { return presses(KEYS.ArrowLeft, m._vevo_step()); },
+	End: function () { m._vevo_settle(); return presses(KEYS.ArrowRight, m._vevo_last() - m._vevo_step()); },
+	PageUp: function () { return presses(KEYS.ArrowUp, 10); },
+	PageDown: function () { return presses(KEYS.ArrowDown, 10); },
+	// The first step of the next stage; nothing in the last one.
+	n: function () {
+		var r = stages(), step = m._vevo_step(), k = runof(r, Math.min(step, m._vevo_last()));
+		return k + 1 < r.length ? presses(KEYS.ArrowRight, r[k + 1].first - step) : 0;
+	},
+	// The first step of the stage before; in the first stage its first step.
+	p: function () {
+		var r = stages(), step = m._vevo_step(), k = runof(r, Math.min(step, m._vevo_last()));
+		return presses(KEYS.ArrowLeft, step - (k > 0 ? r[k - 1].first : 0));
+	}
+};
+function jump(k) {
+	if (m && JUMPS[k]())
+		redisplay();
+}
+document.querySelectorAll("button[data-jump]").forEach(function (b) {
+	b.addEventListener("click", function () {
+		pause();
+		jump(b.dataset.jump);
+	});
+});
+
+// The sliders are the keys' state shown and set: moving one presses the keys that reach its
+// value, and every frame sets both from the state.
+var massslider = document.getElementById("mass-slider"), massout = document.getElementById("mass-out");
+var stepslider = document.getElementById("step-slider"), stepout = document.getElementById("step-out");
+function showsliders() {
+	var mass = m._vevo_mass(), last = m._vevo_last(), step = Math.min(m._vevo_step(), last);
+	massslider.value = massout.value = mass.toFixed(1);
+	stepslider.max = String(last);
+	stepslider.value = stepout.value = String(step);
+	massslider.setAttribute("aria-valuetext", mass.toFixed(1) + (lang === "ja" ? " 太陽質量" : " solar masses"));
+	stepslider.setAttribute("aria-valuetext", lang === "ja" ? "ステップ " + step + "（全 " + last + "）" : "step " + step + " of " + last);
+}
+massslider.addEventListener("input", function () {
+	if (!m)
+		return;
+	pause();
+	var d = Math.round(Number(massslider.value) * 10) - Math.round(m._vevo_mass() * 10);
+	if (presses(d > 0 ? KEYS.ArrowUp : KEYS.ArrowDown, Math.abs(d)))
+		redisplay();
+});
+stepslider.addEventListener("input", function () {
+	if (!m)
+		return;
+	pause();
+	m._vevo_settle();
+	var d = Number(stepslider.value) - m._vevo_step();
+	if (presses(d > 0 ? KEYS.ArrowRight : KEYS.ArrowLeft, Math.abs(d)))
+		redisplay();
+});
+// Keys on a slider stay the slider's; the status line waits for them as for any held key, and
+// for a slider dragged until it is let go.
+[massslider, stepslider].forEach(function (s) {
+	s.addEventListener("pointerdown", function () { holder = s; });
+	["pointerup", "pointercancel", "change"].forEach(function (t) {
+		s.addEventListener(t, function () {
+			if (holder === s)
+				holder = null;
+			settle();
+		});
+	});
+});
+
+// ---- play ----
+
+// Steps per second: a whole life (189 steps) in about 40 s, 10 s and 3 s.
+var PACES = { slow: 5, normal: 19, fast: 60 };
+var pace = document.getElementById("pace");
+var playbutton = document.getElementById("play");
+var playing = false, since = null, done = 0;
+if (matchMedia("(prefers-reduced-motion: reduce)").matches)
+	pace.value = "slow";
+function showplay() {
+	var words = lang === "ja" ? JA : EN;
+	playbutton.setAttribute("aria-pressed", String(playing));
+	playbutton.querySelector(".word").textContent = playing ? words.pause : words.play;
+	playbutton.querySelector(".sym").textContent = playing ? "⏸" : "▶";
+	document.body.dataset.playing = playing ? "1" : "0";
+}
+// The steps due since play began are pressed once per animation frame, and one frame drawn:
+// the pace holds whatever the display's rate, and a slow frame is caught up, not queued.
+function tick(t) {
+	if (!playing)
+		return;
+	if (since === null) {
+		since = t;
+		done = 0;
+	}
+	var due = Math.floor((t - since) * PACES[pace.value] / 1000) - done;
+	if (due > 0) {
+		done += due;
+		m._vevo_settle();
+		if (presses(KEYS.ArrowRight, due))
+			redisplay();
+	}
+	if (m._vevo_step() >= m._vevo_last())
+		pause();
+	else
+		requestAnimationFrame(tick);
+}
+function toggleplay() {
+	if (!m)
+		return;
+	if (playing) {
+		pause();
+		return;
+	}
+	m._vevo_settle();
+	// At the end of the track, play starts the life again.
+	if (m._vevo_step() >= m._vevo_last() && JUMPS.Home())
+		redisplay();
+	playing = true;
+	since = null;
+	showplay();
+	requestAnimationFrame(tick);
+}
+function pause() {
+	if (!playing)
+		return;
+	playing = false;
+	showplay();
+	settle();
+}
+playbutton.addEventListener("click", toggleplay);
+// A new pace counts from now, so the star neither jumps nor waits.
+pace.addEventListener("change", function () {
+	since = null;
+});
+
+// ---- links to a state ----
+
+// The address's state: #mass=2.1&step=150&star=open&lang=en, every part optional. A value that
+// cannot be shown is replaced by the nearest that can (or the start value) and the status line
+// says so; the page opens whatever the address holds.
+var notes = [];
+function badlink(part, value, now) {
+	var words = lang === "ja" ? JA : EN;
+	notes.push(words.linkbad.replace("%p", part).replace("%v", value.length > 20 ? value.slice(0, 20) + "…" : value).replace("%n", now));
+}
+function readlink() {
+	var q;
+	try {
+		q = new URLSearchParams(location.hash.replace(/^#/, ""));
+	} catch (e) {
+		q = new URLSearchParams();
+	}
+	var l = q.get("lang");
+	return { q: q, lang: l === "ja" || l === "en" ? l : null, badlang: l !== null && l !== "ja" && l !== "en" ? l : null };
+}
+var link = readlink();
+
+// A number as a link writes it, or NaN: Number() alone would read "" and " " as 0.
+function num(s) {
+	return /^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?\s*$/.test(s) ? Number(s) : NaN;
+}
+
+// The link's state from the start state, by the keys that reach it: the mass, then the step on
+// the settled track, then the star.
+function applylink() {
+	var q = link.q, words = lang === "ja" ? JA : EN;
+	var m10 = 10, step = 0, style = 1, s;
+	if (link.badlang)
+		badlink("lang", link.badlang, lang);
+	if ((s = q.get("mass")) !== null) {
+		var v = num(s);
+		m10 = isFinite(v) ? Math.min(100, Math.max(8, Math.round(v * 10))) : 10;
+		if (!(isFinite(v) && Math.abs(m10 / 10 - v) < 1e-9))
+			badlink("mass", s, isFinite(v) ? (m10 / 10).toFixed(1) : words.linkdefault + " (1.0)");
+	}
+	var d = m10 - Math.round(m._vevo_mass() * 10);
+	presses(d > 0 ? KEYS.ArrowUp : KEYS.ArrowDown, Math.abs(d));
+	m._vevo_settle();
+	var last = m._vevo_last();
+	if ((s = q.get("step")) !== null) {
+		var n = num(s);
+		step = isFinite(n) ? Math.min(last, Math.max(0, Math.round(n))) : 0;
+		if (!(isFinite(n) && n === step))
+			badlink("step", s, isFinite(n) ? String(step) : words.linkdefault + " (0)");
+	}
+	// The step stays where it is when it is already past the track's end (7.9 -> 8.0 late in
+	// life) and the link names no other.
+	var now = m._vevo_step();
+	if (s !== null || now <= last)
+		d = step - now;
+	else
+		d = 0;
+	presses(d > 0 ? KEYS.ArrowRight : KEYS.ArrowLeft, Math.abs(d));
+	if ((s = q.get("star")) !== null) {
+		if (s === "open")
+			style = 0;
+		else if (s !== "filled")
+			badlink("star", s, words.linkdefault + " (filled)");
+	}
+	m._vevo_stylekey(style ? 49 : 48);
+}
+
+// The address follows each settled state, without a history entry of its own.
+function writelink() {
+	var last = m._vevo_last();
+	var h = "#mass=" + m._vevo_mass().toFixed(1) + "&step=" + Math.min(m._vevo_step(), last) +
+		"&star=" + (m._vevo_style() ? "filled" : "open") + "&lang=" + lang;
+	if (location.hash !== h) {
+		history.replaceState(history.state, "", h);
+		link = readlink();
+	}
+}
+
+// A link typed into the address bar, or followed from another on the page.
+window.addEventListener("hashchange", function () {
+	link = readlink();
+	if (!m)
+		return;
+	pause();
+	if (link.lang && link.lang !== lang) {
+		lang = link.lang;
+		applylang();
+	}
+	applylink();
+	redisplay();
+});
+
+document.getElementById("copy-link").addEventListener("click", function () {
+	var words = lang === "ja" ? JA : EN;
+	function said(t) {
+		notes.push(t);
+		behind = true;
+		settle();
+	}
+	if (m)
+		writelink();
+	var href = location.href;
+	if (navigator.clipboard && navigator.clipboard.writeText)
+		navigator.clipboard.writeText(href).then(function () { said(words.copied); }, function () { said(words.nocopy + " " + href); });
+	else
+		said(words.nocopy + " " + href);
+});
+
+// ---- the data panel ----
+
+var data = document.getElementById("data");
+var csvlink = document.getElementById("csv");
+var built = ""; // the mass and language that the panel's tables were built for
+
+// Years, written out in the page's language with three significant digits.
+function years(y) {
+	var f = new Intl.NumberFormat(lang, { maximumSignificantDigits: 3 });
+	if (lang === "ja") {
+		if (y >= 1e8) return f.format(y / 1e8) + " 億年";
+		if (y >= 1e4) return f.format(y / 1e4) + " 万年";
+		return f.format(y) + " 年";
+	}
+	if (y >= 1e9) return f.format(y / 1e9) + " billion years";
+	if (y >= 1e6) return f.format(y / 1e6) + " million years";
+	return f.format(y) + " years";
+}
+
+function cell(tag, t) {
+	var c = document.createElement(tag);
+	c.textContent = t;
+	return c;
+}
+
+function filldata() {
+	var words = lang === "ja" ? JA : EN;
+	var r = stages(), last = m._vevo_last(), step = Math.min(m._vevo_step(), last);
+	var row = csvfields(text(m._vevo_csvrow(step)));
+	var now = document.getElementById("data-now");
+	now.replaceChildren();
+	[[words.step, step + " / " + last], [words.age, years(Number(row[1]) * 1e8)], [words.teff, row[3] + " K"],
+		[words.lum, row[5]], [words.rad, row[6]], [words.stage, lang === "ja" ? row[7] : row[8]]].forEach(function (p) {
+		now.append(cell("dt", p[0]), cell("dd", p[1]));
+	});
+	var key = m._vevo_mass() + lang;
+	if (key === built)
+		return;
+	built = key;
+	// Stage times: the bar to see, the table to read.
+	var bar = document.getElementById("stage-bar"), tbody = document.querySelector("#stage-table tbody");
+	bar.replaceChildren();
+	tbody.replaceChildren();
+	r.forEach(function (run, k) {
+		var y = (run.to - run.from) * 1e8, name = lang === "ja" ? run.ja : run.en;
+		var seg = document.createElement("div");
+		seg.className = "seg c" + k;
+		seg.style.flexGrow = String(y);
+		seg.dataset.first = String(run.first);
+		seg.dataset.last = String(run.last);
+		seg.dataset.years = String(y);
+		seg.title = name + ": " + years(y);
+		bar.appendChild(seg);
+		var tr = document.createElement("tr"), th = cell("th", name), sw = document.createElement("span");
+		th.scope = "row";
+		sw.className = "swatch c" + k;
+		sw.setAttribute("aria-hidden", "true");
+		th.prepend(sw);
+		tr.append(th, cell("td", run.first + "–" + run.last), cell("td", years(y)));
+		tbody.appendChild(tr);
+	});
+	// The whole track, and the same rows as vevo-snap's table for download.
+	var csv = [text(m._vevo_csvhead())], body = document.querySelector("#track-table tbody"), rows = [];
+	for (var s = 0; s <= last; s++) {
+		var line = text(m._vevo_csvrow(s)), f = csvfields(line), tr2 = document.createElement("tr");
+		csv.push(line);
+		tr2.append(cell("td", f[0]), cell("td", f[1]), cell("td", f[3]), cell("td", f[5]), cell("td", f[6]), cell("td", lang === "ja" ? f[7] : f[8]));
+		rows.push(tr2);
+	}
+	body.replaceChildren.apply(body, rows);
+	if (csvlink.href.indexOf("blob:") === 0)
+		URL.revokeObjectURL(csvlink.href);
+	csvlink.href = URL.createObjectURL(new Blob(csv, { type: "text/csv;charset=utf-8" }));
+	csvlink.download = "vevo-m" + mass2() + ".csv";
+}
+
+document.getElementById("data-open").addEventListener("click", function () {
+	if (!m || frames === 0)
+		return;
+	pause();
+	filldata();
+	data.showModal();
 });
 
 // ---- the picture's size ----
@@ -535,6 +958,7 @@ function run() {
 		app.style.setProperty("--aspect", String(W / H));
 		layout();
 		image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._vevo_buffer(), W * H * 4), W, H);
+		applylink();
 		delete status.dataset.t; // from now on the status line is the state's
 		// The first frame at once, as the desktop draws on its window's first expose.
 		draw();
