@@ -44,6 +44,11 @@ function runs(rows) {
 // The numbers written in a text, thousands separators allowed.
 const numbers = (t) => [...t.matchAll(/-?\d[\d,]*(?:\.\d+)?(?:e[+-]?\d+)?/gi)].map((m) => Number(m[0].replace(/,/g, '')));
 const near = (ns, x, rel, abs = 0) => ns.some((n) => Math.abs(n - x) <= Math.max(abs, Math.abs(x) * rel));
+// The ages written in a text, in years: "1.18 billion years", "45.7 million years", "0 years",
+// "107 億年", "4,060 万年", "0 年".
+const scale = { billion: 1e9, million: 1e6, thousand: 1e3, 'hundred million': 1e8, 億: 1e8, 万: 1e4, '': 1 };
+const ages = (t) => [...t.matchAll(/(\d[\d,]*(?:\.\d+)?)\s*(billion|million|thousand|hundred million|億|万|)\s*(?:years?|年)/gi)]
+  .map((m) => Number(m[1].replace(/,/g, '')) * scale[m[2].toLowerCase()]);
 
 const dialog = (page) => page.evaluate(() => {
   const d = document.getElementById('data'), a = document.getElementById('csv');
@@ -79,7 +84,8 @@ async function expectData(page, label, m10, step, lang) {
   // The star now: its step, age, temperature, luminosity, radius and stage.
   const ns = numbers(d.now), cap = lang === 'ja' ? at.ja : at.en, miss = [];
   if (!ns.includes(at.step)) miss.push(`step ${at.step}`);
-  if (!near(ns, at.age, 0.001, 0.051) && !near(ns, at.age * 1e8, 0.001)) miss.push(`age ${at.age}`);
+  // Three figures are near enough.
+  if (!near(ages(d.now), at.age * 1e8, 0.006)) miss.push(`age ${at.age} x 10^8 years`);
   if (!near(ns, at.teff, 0.005)) miss.push(`temperature ${at.teff}`);
   if (!near(ns, at.lum, 0.006)) miss.push(`luminosity ${at.lum}`);
   if (!near(ns, at.radius, 0.006)) miss.push(`radius ${at.radius}`);
@@ -158,12 +164,12 @@ async function language(b, base, lang) {
     await openData(page);
     await expectData(page, label, m10, step, lang);
     if (i === 0) {
-      await inert(page, label);
-      // The link as a browser downloads it.
+      // The link as a browser downloads it (before the keys, which may scroll the dialog).
       const saved = await b.save(page, '#csv').catch((e) => ({ error: e.message }));
       check(`${label}: clicking a#csv downloads vevo-m${(m10 / 10).toFixed(2)}.csv, vevo-snap's table`,
         saved.name === `vevo-m${(m10 / 10).toFixed(2)}.csv` && Buffer.from(saved.png ?? []).equals(table(m10).bytes),
         saved.error ?? `${saved.name}, ${saved.png?.length} bytes`);
+      await inert(page, label);
     }
     await closeData(page, label);
   }

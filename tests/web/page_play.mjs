@@ -101,6 +101,12 @@ function judgeRun(label, run, start, from, rate, m10, style) {
     states.length ? bad.slice(0, 5).join('; ') : 'no step published');
   check(`${label}: at most one frame per animation frame`, run.frames <= run.rafs + 1, `${run.frames} frames in ${run.rafs} animation frames`);
 }
+// Play stopped by itself: data-playing "0" and, by the frame that follows, the track's last step.
+async function stopsAt(page, label, state, ms) {
+  await waitPlaying(page, '0', ms);
+  const ok = await waitState(page, state, 5000).then(() => true, () => false);
+  check(`${label}: stops by itself at ${state}`, ok, await pageState(page));
+}
 const blur = (page) => page.evaluate(() => document.activeElement?.blur());
 
 async function open(b, url, label) {
@@ -140,9 +146,8 @@ async function english(b, base) {
   await page.select('#pace', 'fast');
   await record(page);
   await page.click('#play');
-  await waitPlaying(page, '0', 60000);
+  await stopsAt(page, 'fast pace', '1.00 189 1', 60000);
   const run = await take(page);
-  check('fast pace: stops by itself at the last step', (await pageState(page)) === '1.00 189 1', await pageState(page));
   judgeRun('fast pace, a whole life', run, here.step, here.step, pace.fast, 10, 1);
   await page.close();
 }
@@ -162,9 +167,8 @@ async function japanese(b, base) {
   await waitPlaying(page, '1');
   t = await buttonText(page);
   check('Japanese: playing, #play says 一時停止', t.text.includes('一時停止') && t.pressed === 'true', JSON.stringify(t));
-  await waitPlaying(page, '0', 30000);
+  await stopsAt(page, 'normal pace', '1.00 189 1', 30000);
   judgeRun('normal pace from 180', await take(page), 180, 180, pace.normal, 10, 1);
-  check('normal pace: stops by itself at 189', (await pageState(page)) === '1.00 189 1', await pageState(page));
   t = await buttonText(page);
   check('Japanese: stopped at the end, #play says 再生', t.text.includes('再生') && !t.text.includes('一時停止') && t.pressed === 'false', JSON.stringify(t));
   for (let i = 0; i < 189; i++) v.key('ArrowRight');
@@ -180,22 +184,21 @@ async function japanese(b, base) {
   await page.select('#pace', 'fast');
   await sleep(300);
   check('a pace changed while playing: still playing', (await playing(page)) === '1', await playing(page));
-  await waitPlaying(page, '0', 60000);
+  await stopsAt(page, 'after the change to fast', '1.00 189 1', 60000);
   const rest = await take(page);
   const steps = rest.seen.map((x) => parse(x.state).step).filter((s, i, a) => i === 0 || s !== a[i - 1]);
   if (steps[0] === 189) steps.shift(); // the flag's change before the first frame
-  check('after the change to fast: on to the end, step by step upwards', (await pageState(page)) === '1.00 189 1' &&
-    steps.every((s, i) => i === 0 || s > steps[i - 1]), `${await pageState(page)}; ${steps.join(' ')}`);
+  check('after the change to fast: on to the end, step by step upwards', steps.at(-1) === 189 &&
+    steps.every((s, i) => i === 0 || s > steps[i - 1]), steps.join(' '));
   // 10.0's track ends at 180.
   await press(page, 'ArrowUp', 90);
   await press(page, 'ArrowLeft', 20);
   await waitState(page, '10.00 169 1');
   await record(page);
   await page.click('#play');
-  await waitPlaying(page, '0', 30000);
+  Object.assign(v, { m10: 100, step: 180 });
+  await stopsAt(page, '10.0, fast pace', v.state, 30000);
   judgeRun('fast pace at 10.0 from 169', await take(page), 169, 169, pace.fast, 100, 1);
-  for (let i = 0; i < 90; i++) v.key('ArrowUp');
-  check('10.0: stops by itself at 180', (await pageState(page)) === v.state, await pageState(page));
   await expectFrame(page, '10.0 stopped at the end', v);
   await page.close();
 }
@@ -289,20 +292,28 @@ async function quiet(b, base) {
   check('Space with the help open does not play', (await playing(page)) === '0', await playing(page));
   await page.close();
 
-  const reduced = await b.browser.newPage();
+  // A blank page first (watched for errors like every page), so that the emulation is in place
+  // before the viewer's page loads.
+  const reduced = await b.open('about:blank', { label: 'reduced motion', frames: 0 });
+  let how = 'emulated by the browser';
   try {
     await reduced.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
   } catch (e) {
-    console.log(`# ${b.name}: skipped the reduced-motion check, the driver cannot emulate it here: ${String(e.message).split('\n')[0]}`);
-    await reduced.close();
-    return;
+    // Firefox's driver cannot emulate media features: matchMedia answers for them instead,
+    // installed before the page's own scripts run.
+    how = `answered by matchMedia (${String(e.message).split('\n')[0]})`;
+    await reduced.evaluateOnNewDocument(() => {
+      const own = window.matchMedia.bind(window);
+      window.matchMedia = (q) => (/prefers-reduced-motion:\s*reduce/.test(q) ? { matches: true, media: q, onchange: null,
+        addEventListener() {}, removeEventListener() {}, addListener() {}, removeListener() {}, dispatchEvent() { return true; } } : own(q));
+    });
   }
   await reduced.goto(`${base}?lang=en`);
   await reduced.waitForFunction(() => Number(document.body.dataset.frames) >= 1, { timeout: 20000 });
   const media = await reduced.evaluate(() => matchMedia('(prefers-reduced-motion: reduce)').matches);
   const p = await reduced.$eval('#pace', (e) => e.value);
-  if (!media) console.log(`# ${b.name}: skipped the reduced-motion check, the driver's emulation did not reach the page`);
-  else check('prefers-reduced-motion: reduce: the pace starts slow', p === 'slow', `pace "${p}"`);
+  console.log(`# ${b.name}: reduced motion ${how}`);
+  check('prefers-reduced-motion: reduce: the pace starts slow', media && p === 'slow', `matches ${media}, pace "${p}"`);
   check('prefers-reduced-motion: reduce: nothing plays on load', (await playing(reduced)) === '0');
   await reduced.close();
 }
