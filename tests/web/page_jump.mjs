@@ -106,10 +106,15 @@ class Session {
       await this.expect(key, before);
     }
   }
-  // Arrow presses to set up a state, checked once at the end.
+  // Arrow presses to set up a state, checked once at the end. Each group waits for the frame of
+  // the one before: as in the desktop program, a step key takes the track's end from the last
+  // frame, so Right typed before 8.0 -> 7.9 is drawn still stops at 180.
   async walk(keys) {
     const before = this.v.state;
-    for (const [k, n] of keys) for (let i = 0; i < n; i++) { await press(this.page, k); this.v.key(k); }
+    for (const [i, [k, n]] of keys.entries()) {
+      if (i) await waitState(this.page, this.v.state);
+      for (let j = 0; j < n; j++) { await press(this.page, k); this.v.key(k); }
+    }
     await this.expect(keys.map(([k, n]) => `${k}x${n}`).join(' '), before);
   }
   async button(id) {
