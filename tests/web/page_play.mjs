@@ -205,12 +205,9 @@ async function japanese(b, base) {
 
 // What pauses, and what each does then. `before` is the state just before it, while playing;
 // `top` the highest step published while playing. Each returns why its result is wrong, or ''.
-const dir = (v) => (v > 0 ? 'ArrowUp' : 'ArrowDown');
-function massTo(b, to) { const v = Object.assign(new Viewer(), b); while (v.m10 !== to && v.key(dir(to - v.m10))); return v; }
 const sameStep = (a, b) => (a.step >= b.step ? '' : `step went back from ${b.step} to ${a.step}`);
-function massRule(n) {
-  return (a, b) => { const w = massTo(b, Math.max(8, Math.min(100, b.m10 + n))); return a.m10 === w.m10 && a.style === b.style ? sameStep(a, b) : `mass ${a.m10 / 10}, style ${a.style}`; };
-}
+const massRule = (n) => (a, b) => (a.m10 === Math.max(8, Math.min(100, b.m10 + n)) && a.style === b.style ? sameStep(a, b) :
+  `mass ${a.m10 / 10}, style ${a.style}`);
 const styleRule = (st) => (a, b) => (a.m10 === b.m10 && a.style === st ? sameStep(a, b) : `mass ${a.m10 / 10}, style ${a.style}`);
 const stepRule = (f) => (a, b, top) => (a.m10 === b.m10 && a.style === b.style ? f(a.step, b.step, top, a.m10) : `mass ${a.m10 / 10}, style ${a.style}`);
 const rules = {
