@@ -330,10 +330,14 @@ var modifier = { Shift: 1, Control: 1, Alt: 1, Meta: 1, AltGraph: 1, CapsLock: 1
 // ESC, q and Q quit the desktop program; a page cannot close its tab, so they do nothing (ESC
 // still leaves full screen and closes the help, as the browser makes it).
 // The page's own keys move the state by the desktop's key actions (see jump()); Space plays and
-// pauses unless a focused button or link takes it as its own click.
+// pauses unless a focused button or link takes it as its own click. Any other key stops the
+// motion, so that whoever takes over is never chased by it; only the pace is chosen while it plays.
 document.addEventListener("keydown", function (e) {
-	if (!modifier[e.key])
+	if (!modifier[e.key]) {
 		keysdown[e.code || e.key] = true;
+		if (e.key !== " " && e.target !== pace)
+			pause();
+	}
 	if (e.ctrlKey || e.altKey || e.metaKey || help.open || data.open || /^(INPUT|SELECT|TEXTAREA)$/.test(e.target.tagName))
 		return;
 	var k = e.key.length === 1 ? e.key.toLowerCase() : e.key;
@@ -345,14 +349,11 @@ document.addEventListener("keydown", function (e) {
 			toggleplay();
 	} else if (k in KEYS) {
 		e.preventDefault(); // no scrolling
-		pause();
 		act(k);
 	} else if (k === "0" || k === "1") {
-		pause();
 		act(k);
 	} else if (k in JUMPS) {
 		e.preventDefault();
-		pause();
 		jump(k);
 	}
 });
@@ -579,6 +580,13 @@ function pause() {
 	settle();
 }
 playbutton.addEventListener("click", toggleplay);
+// Any other button stops the motion too, as any key does: whoever takes over is never chased
+// by it. Only the pace is chosen while it plays.
+document.addEventListener("click", function (e) {
+	var b = e.target.closest && e.target.closest("button");
+	if (b && b !== playbutton)
+		pause();
+}, true);
 // A new pace counts from now, so the star neither jumps nor waits.
 pace.addEventListener("change", function () {
 	since = null;
