@@ -51,6 +51,7 @@ var JA = {
 	motion: "動き", play: "再生", pause: "一時停止", pace: "速さ", slow: "ゆっくり", normal: "ふつう", fast: "速く",
 	jump: "移動", first: "最初", prevstage: "段階", nextstage: "段階", last: "最後",
 	prevname: "前の段階", nextname: "次の段階",
+	licences: "プログラムとフォント・表のデータのライセンス（英語）",
 	massslider: "質量（太陽質量）", stepslider: "ステップ",
 	data: "データ", copylink: "リンクをコピー",
 	pagekeysnote: "ページではさらに次のキーが使えます：",
@@ -62,7 +63,7 @@ var JA = {
 	csv: "表をダウンロード（CSV）", thstep: "ステップ", thage: "年齢（億年）", thteff: "表面温度（K）",
 	thlum: "光度（太陽 = 1）", thrad: "半径（太陽 = 1）",
 	copied: "リンクをコピーしました。", nocopy: "リンクをコピーできませんでした。アドレス欄からコピーしてください：",
-	linkbad: "リンクの %p「%v」は使えないため、%n にしました。", linkdefault: "既定の値",
+	linkbad: "リンクの%p「%v」は使えないため、%n にしました。", linkdefault: "既定の値",
 	age: "年齢", teff: "表面温度", lum: "光度", rad: "半径", step: "ステップ", stage: "段階"
 };
 var EN = {
@@ -600,6 +601,9 @@ pace.addEventListener("change", function () {
 var notes = [];
 function badlink(part, value, now) {
 	var words = lang === "ja" ? JA : EN;
+	// The address's own word, and in Japanese what it means.
+	if (lang === "ja")
+		part = { mass: "質量", step: "ステップ", star: "星の形", lang: "言語" }[part] + "（" + part + "）";
 	notes.push(words.linkbad.replace("%p", part).replace("%v", value.length > 20 ? value.slice(0, 20) + "…" : value).replace("%n", now));
 }
 function readlink() {
