@@ -1,8 +1,9 @@
 // play.mjs: a whole life played in the page (Space, mass 1.0 from step 0 to its last) at the
 // normal and the fast pace, in Debian's headless Chromium, against the trivial page playing its
 // canvas at the same pace for as many steps, the two taking turns in the same run: the frame
-// script of each drawn frame ("vevo-draw"), the frames drawn, the life's wall time and the CPU
-// time of all the browser's processes, in all and per drawn frame.
+// script of each drawn frame ("vevo-draw", and within it the core's frame and putImageData,
+// "vevo-frame"), the frames drawn, the life's wall time and the CPU time of all the browser's
+// processes, in all and per drawn frame.
 //
 // Usage: node bench/web/play.mjs [--site DIR] [--runs N]
 import fs from 'node:fs';
@@ -44,6 +45,7 @@ async function life(browser, url, pace) {
   const c1 = cputimes();
   const r = await p.evaluate(() => ({
     draw: performance.getEntriesByName('vevo-draw').map((e) => e.duration),
+    frame: performance.getEntriesByName('vevo-frame').map((e) => e.duration),
     step: Number((document.body.dataset.state || '').split(' ')[1]),
   }));
   await p.close();
@@ -53,9 +55,9 @@ async function life(browser, url, pace) {
 const trivialdir = trivialPage();
 const browser = await launch('chromium');
 const srv = await serve(site), triv = await serve(trivialdir);
-const fresh = () => ({ draw: [], frames: [], wall: [], cpu: [], perframe: [] });
+const fresh = () => ({ draw: [], frame: [], frames: [], wall: [], cpu: [], perframe: [] });
 const A = Object.fromEntries(paces.map((k) => [k, fresh()])), B = Object.fromEntries(paces.map((k) => [k, fresh()]));
-const add = (r, x) => { r.draw.push(...x.draw); r.frames.push(x.frames); r.wall.push(x.wall); r.cpu.push(x.cpu); r.perframe.push(x.cpu / x.frames); };
+const add = (r, x) => { r.draw.push(...x.draw); r.frame.push(...x.frame); r.frames.push(x.frames); r.wall.push(x.wall); r.cpu.push(x.cpu); r.perframe.push(x.cpu / x.frames); };
 const load = [os.loadavg()[0]];
 try {
   for (let i = 0; i < runs; i++)
@@ -86,6 +88,7 @@ for (const pace of paces) {
   console.log(row(`Frame script (vevo-draw), median of ${a.draw.length} / ${b.draw.length}`, median(a.draw), median(b.draw), ' ms'));
   console.log(row('Frame script (vevo-draw), 95th percentile', pct(a.draw, 0.95), pct(b.draw, 0.95), ' ms'));
   console.log(row('Frame script (vevo-draw), largest', Math.max(...a.draw), Math.max(...b.draw), ' ms'));
+  console.log(row('Core frame and putImageData (vevo-frame), median', median(a.frame), median(b.frame), ' ms'));
   console.log(row('Frames drawn', median(a.frames), median(b.frames), '', f0));
   console.log(row('Wall time of the life', median(a.wall), median(b.wall), ' s'));
   console.log(row('CPU time of all browser processes', median(a.cpu), median(b.cpu), ' s'));
