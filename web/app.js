@@ -482,13 +482,21 @@ document.querySelectorAll("button[data-jump]").forEach(function (b) {
 // value, and every frame sets both from the state.
 var massslider = document.getElementById("mass-slider"), massout = document.getElementById("mass-out");
 var stepslider = document.getElementById("step-slider"), stepout = document.getElementById("step-out");
+// Written only when they change: while playing, only the step does.
+var shownmass = "", shownstep = "";
 function showsliders() {
-	var mass = m._vevo_mass(), last = m._vevo_last(), step = Math.min(m._vevo_step(), last);
-	massslider.value = massout.value = mass.toFixed(1);
-	stepslider.max = String(last);
-	stepslider.value = stepout.value = String(step);
-	massslider.setAttribute("aria-valuetext", mass.toFixed(1) + (lang === "ja" ? " 太陽質量" : " solar masses"));
-	stepslider.setAttribute("aria-valuetext", lang === "ja" ? "ステップ " + step + "（全 " + last + "）" : "step " + step + " of " + last);
+	var mass = m._vevo_mass().toFixed(1), last = m._vevo_last(), step = Math.min(m._vevo_step(), last);
+	if (mass + lang !== shownmass) {
+		shownmass = mass + lang;
+		massslider.value = massout.value = mass;
+		massslider.setAttribute("aria-valuetext", mass + (lang === "ja" ? " 太陽質量" : " solar masses"));
+	}
+	if (step + " " + last + lang !== shownstep) {
+		shownstep = step + " " + last + lang;
+		stepslider.max = String(last);
+		stepslider.value = stepout.value = String(step);
+		stepslider.setAttribute("aria-valuetext", lang === "ja" ? "ステップ " + step + "（全 " + last + "）" : "step " + step + " of " + last);
+	}
 }
 massslider.addEventListener("input", function () {
 	if (!m)
