@@ -51,6 +51,7 @@ var JA = {
 	motion: "動き", play: "再生", pause: "一時停止", pace: "速さ", slow: "ゆっくり", normal: "ふつう", fast: "速く",
 	jump: "移動", first: "最初", prevstage: "段階", nextstage: "段階", last: "最後",
 	prevname: "前の段階", nextname: "次の段階",
+	licences: "プログラムとフォント・表のデータのライセンス（英語）",
 	massslider: "質量（太陽質量）", stepslider: "ステップ",
 	data: "データ", copylink: "リンクをコピー",
 	pagekeysnote: "ページではさらに次のキーが使えます：",
@@ -62,7 +63,7 @@ var JA = {
 	csv: "表をダウンロード（CSV）", thstep: "ステップ", thage: "年齢（億年）", thteff: "表面温度（K）",
 	thlum: "光度（太陽 = 1）", thrad: "半径（太陽 = 1）",
 	copied: "リンクをコピーしました。", nocopy: "リンクをコピーできませんでした。アドレス欄からコピーしてください：",
-	linkbad: "リンクの %p「%v」は使えないため、%n にしました。", linkdefault: "既定の値",
+	linkbad: "リンクの%p「%v」は使えないため、%n にしました。", linkdefault: "既定の値",
 	age: "年齢", teff: "表面温度", lum: "光度", rad: "半径", step: "ステップ", stage: "段階"
 };
 var EN = {
@@ -330,10 +331,14 @@ var modifier = { Shift: 1, Control: 1, Alt: 1, Meta: 1, AltGraph: 1, CapsLock: 1
 // ESC, q and Q quit the desktop program; a page cannot close its tab, so they do nothing (ESC
 // still leaves full screen and closes the help, as the browser makes it).
 // The page's own keys move the state by the desktop's key actions (see jump()); Space plays and
-// pauses unless a focused button or link takes it as its own click.
+// pauses unless a focused button or link takes it as its own click. Any other key stops the
+// motion, so that whoever takes over is never chased by it; only the pace is chosen while it plays.
 document.addEventListener("keydown", function (e) {
-	if (!modifier[e.key])
+	if (!modifier[e.key]) {
 		keysdown[e.code || e.key] = true;
+		if (e.key !== " " && e.target !== pace)
+			pause();
+	}
 	if (e.ctrlKey || e.altKey || e.metaKey || help.open || data.open || /^(INPUT|SELECT|TEXTAREA)$/.test(e.target.tagName))
 		return;
 	var k = e.key.length === 1 ? e.key.toLowerCase() : e.key;
@@ -345,14 +350,11 @@ document.addEventListener("keydown", function (e) {
 			toggleplay();
 	} else if (k in KEYS) {
 		e.preventDefault(); // no scrolling
-		pause();
 		act(k);
 	} else if (k === "0" || k === "1") {
-		pause();
 		act(k);
 	} else if (k in JUMPS) {
 		e.preventDefault();
-		pause();
 		jump(k);
 	}
 });
@@ -480,13 +482,21 @@ document.querySelectorAll("button[data-jump]").forEach(function (b) {
 // value, and every frame sets both from the state.
 var massslider = document.getElementById("mass-slider"), massout = document.getElementById("mass-out");
 var stepslider = document.getElementById("step-slider"), stepout = document.getElementById("step-out");
+// Written only when they change: while playing, only the step does.
+var shownmass = "", shownstep = "";
 function showsliders() {
-	var mass = m._vevo_mass(), last = m._vevo_last(), step = Math.min(m._vevo_step(), last);
-	massslider.value = massout.value = mass.toFixed(1);
-	stepslider.max = String(last);
-	stepslider.value = stepout.value = String(step);
-	massslider.setAttribute("aria-valuetext", mass.toFixed(1) + (lang === "ja" ? " 太陽質量" : " solar masses"));
-	stepslider.setAttribute("aria-valuetext", lang === "ja" ? "ステップ " + step + "（全 " + last + "）" : "step " + step + " of " + last);
+	var mass = m._vevo_mass().toFixed(1), last = m._vevo_last(), step = Math.min(m._vevo_step(), last);
+	if (mass + lang !== shownmass) {
+		shownmass = mass + lang;
+		massslider.value = massout.value = mass;
+		massslider.setAttribute("aria-valuetext", mass + (lang === "ja" ? " 太陽質量" : " solar masses"));
+	}
+	if (step + " " + last + lang !== shownstep) {
+		shownstep = step + " " + last + lang;
+		stepslider.max = String(last);
+		stepslider.value = stepout.value = String(step);
+		stepslider.setAttribute("aria-valuetext", lang === "ja" ? "ステップ " + step + "（全 " + last + "）" : "step " + step + " of " + last);
+	}
 }
 massslider.addEventListener("input", function () {
 	if (!m)
@@ -579,6 +589,13 @@ function pause() {
 	settle();
 }
 playbutton.addEventListener("click", toggleplay);
+// Any other button stops the motion too, as any key does: whoever takes over is never chased
+// by it. Only the pace is chosen while it plays.
+document.addEventListener("click", function (e) {
+	var b = e.target.closest && e.target.closest("button");
+	if (b && b !== playbutton)
+		pause();
+}, true);
 // A new pace counts from now, so the star neither jumps nor waits.
 pace.addEventListener("change", function () {
 	since = null;
@@ -592,6 +609,9 @@ pace.addEventListener("change", function () {
 var notes = [];
 function badlink(part, value, now) {
 	var words = lang === "ja" ? JA : EN;
+	// The address's own word, and in Japanese what it means.
+	if (lang === "ja")
+		part = { mass: "質量", step: "ステップ", star: "星の形", lang: "言語" }[part] + "（" + part + "）";
 	notes.push(words.linkbad.replace("%p", part).replace("%v", value.length > 20 ? value.slice(0, 20) + "…" : value).replace("%n", now));
 }
 function readlink() {

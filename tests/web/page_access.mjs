@@ -1,7 +1,7 @@
 // page_access.mjs: the page for a screen reader and on a locked-down device. axe-core finds no
 // violation, best-practice rules included, on a phone and a laptop, in both languages, with the
-// help open and closed; the status line is announced once per settled state (a held button or
-// key speaks where it stops), and says the step of the track's last, the star's numbers as
+// help and the data panel open and closed; the status line is announced once per settled state
+// (a held button or key speaks where it stops), and says the step of the track's last, the star's numbers as
 // vevo-snap's table gives them, the age in words and the end of the track; the star-style
 // buttons say which is pressed; without JavaScript or WebAssembly the page says so in both
 // languages.
@@ -63,6 +63,13 @@ async function axeSession(b, base, vp, size) {
     await page.click('#help-close');
     await page.waitForFunction(() => !document.getElementById('help').open);
     check(`${size} ${lang}: the help closes with its button`, true);
+    // The data panel, at a state where every stage has a row and its table holds the whole track.
+    await page.keyboard.press('End');
+    await page.click('#data-open');
+    await page.waitForFunction(() => document.getElementById('data').open && document.querySelectorAll('#track-table tbody tr').length > 100);
+    await audit(page, `${size} ${lang}, data open`);
+    await page.click('#data-close');
+    await page.waitForFunction(() => !document.getElementById('data').open);
     await page.close();
   }
 }
