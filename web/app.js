@@ -546,9 +546,15 @@ function showplay() {
 }
 // The steps due since play began are pressed once per animation frame, and one frame drawn:
 // the pace holds whatever the display's rate, and a slow frame is caught up, not queued.
+// It stops in the frame after the last step's: that frame is drawn first, so the button says
+// "Play" again only once the last step shows.
 function tick(t) {
 	if (!playing)
 		return;
+	if (m._vevo_step() >= m._vevo_last()) {
+		pause();
+		return;
+	}
 	if (since === null) {
 		since = t;
 		done = 0;
@@ -560,10 +566,7 @@ function tick(t) {
 		if (presses(KEYS.ArrowRight, due))
 			redisplay();
 	}
-	if (m._vevo_step() >= m._vevo_last())
-		pause();
-	else
-		requestAnimationFrame(tick);
+	requestAnimationFrame(tick);
 }
 function toggleplay() {
 	if (!m)
