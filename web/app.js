@@ -265,6 +265,7 @@ function settle() {
 		return;
 	if (!held() && !pending) {
 		showstatus();
+		sliderwords();
 		writelink();
 	}
 }
@@ -281,6 +282,7 @@ function shrink() {
 }
 
 // The core's whole frame into its buffer, then onto the canvas.
+var shownstyle = -1;
 function draw() {
 	performance.mark("vevo-frame-start");
 	m._vevo_frame();
@@ -294,8 +296,11 @@ function draw() {
 	document.body.dataset.frames = String(frames);
 	document.body.dataset.state = mass2() + " " + m._vevo_step() + " " + m._vevo_style();
 	var style = m._vevo_style();
-	document.getElementById("style-open").setAttribute("aria-pressed", String(style === 0));
-	document.getElementById("style-filled").setAttribute("aria-pressed", String(style === 1));
+	if (style !== shownstyle) {
+		shownstyle = style;
+		document.getElementById("style-open").setAttribute("aria-pressed", String(style === 0));
+		document.getElementById("style-filled").setAttribute("aria-pressed", String(style === 1));
+	}
 	showsliders();
 	behind = true;
 	settle();
@@ -482,21 +487,28 @@ document.querySelectorAll("button[data-jump]").forEach(function (b) {
 // value, and every frame sets both from the state.
 var massslider = document.getElementById("mass-slider"), massout = document.getElementById("mass-out");
 var stepslider = document.getElementById("step-slider"), stepout = document.getElementById("step-out");
-// Written only when they change: while playing, only the step does.
-var shownmass = "", shownstep = "";
+// Written only when they change: while playing, only the step does. Their values in words are
+// for a screen reader, which hears them once the state rests (sliderwords()).
+var shownmass = "", shownlast = -1, shownstep = -1;
 function showsliders() {
 	var mass = m._vevo_mass().toFixed(1), last = m._vevo_last(), step = Math.min(m._vevo_step(), last);
-	if (mass + lang !== shownmass) {
-		shownmass = mass + lang;
+	if (mass !== shownmass) {
+		shownmass = mass;
 		massslider.value = massout.value = mass;
-		massslider.setAttribute("aria-valuetext", mass + (lang === "ja" ? " 太陽質量" : " solar masses"));
 	}
-	if (step + " " + last + lang !== shownstep) {
-		shownstep = step + " " + last + lang;
+	if (last !== shownlast) {
+		shownlast = last;
 		stepslider.max = String(last);
-		stepslider.value = stepout.value = String(step);
-		stepslider.setAttribute("aria-valuetext", lang === "ja" ? "ステップ " + step + "（全 " + last + "）" : "step " + step + " of " + last);
 	}
+	if (step !== shownstep) {
+		shownstep = step;
+		stepslider.value = stepout.value = String(step);
+	}
+}
+function sliderwords() {
+	massslider.setAttribute("aria-valuetext", shownmass + (lang === "ja" ? " 太陽質量" : " solar masses"));
+	stepslider.setAttribute("aria-valuetext", lang === "ja" ? "ステップ " + shownstep + "（全 " + shownlast + "）" :
+		"step " + shownstep + " of " + shownlast);
 }
 massslider.addEventListener("input", function () {
 	if (!m)
