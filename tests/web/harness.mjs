@@ -46,6 +46,7 @@
 //
 // png.mjs decodes and compares images (decode, differ, enlarge), serve.mjs serves the site on
 // 127.0.0.1, model.mjs knows what each key does and draws the expected frames with modelframe.
+// snaptable.mjs reads vevo-snap's table of a whole life: the numbers and stages the page must show.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';

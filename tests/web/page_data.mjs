@@ -7,40 +7,14 @@
 //
 // Usage: node page_data.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
 // (--snap, or $VEVO_SNAP, names vevo-snap.)
-import fs from 'node:fs';
-import path from 'node:path';
-import { execFileSync } from 'node:child_process';
 import { options, launch, press, settle, pageState, waitState, check, checkConsole, session, finish } from './harness.mjs';
 import { last } from './model.mjs';
 import { serve } from './serve.mjs';
+import { snapTable } from './snaptable.mjs';
 
 const opt = options('node page_data.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]');
-const snap = opt.snap || process.env.VEVO_SNAP || path.join(path.dirname(opt.modelframe), '..', 'vevo-snap');
 
-// vevo-snap's table of a mass: its bytes, and the rows as { step, age, teff, lum, radius, ja, en }
-// (age in 10^8 years to 4 decimals; captions quoted, since they hold commas).
-const tables = new Map();
-function table(m10) {
-  if (!tables.has(m10)) {
-    if (!fs.existsSync(snap)) throw new Error(`no vevo-snap at "${snap}" (--snap PATH or VEVO_SNAP)`);
-    const bytes = execFileSync(snap, ['--mass', (m10 / 10).toFixed(1), '--life', '--csv', '-']);
-    const rows = bytes.toString('utf8').trim().split('\n').slice(1).map((line) => {
-      const f = line.match(/("[^"]*"|[^,]*)(,|$)/g).map((x) => x.replace(/,$/, '').replace(/^"|"$/g, ''));
-      return { step: Number(f[0]), age: Number(f[1]), teff: Number(f[3]), lum: Number(f[5]), radius: Number(f[6]), ja: f[7], en: f[8] };
-    });
-    tables.set(m10, { bytes, rows });
-  }
-  return tables.get(m10);
-}
-// Maximal runs of consecutive steps with one caption.
-function runs(rows) {
-  const out = [];
-  for (const r of rows) {
-    if (out.length && out.at(-1).ja === r.ja) out.at(-1).last = r.step;
-    else out.push({ first: r.step, last: r.step, ja: r.ja, en: r.en });
-  }
-  return out;
-}
+const table = snapTable(opt);
 // The numbers written in a text, thousands separators allowed.
 const numbers = (t) => [...t.matchAll(/-?\d[\d,]*(?:\.\d+)?(?:e[+-]?\d+)?/gi)].map((m) => Number(m[0].replace(/,/g, '')));
 const near = (ns, x, rel, abs = 0) => ns.some((n) => Math.abs(n - x) <= Math.max(abs, Math.abs(x) * rel));
@@ -78,7 +52,7 @@ async function closeData(page, label) {
 
 // The dialog at mass m10 and step `step` (the state's; the star shown is at most the last step).
 async function expectData(page, label, m10, step, lang) {
-  const { bytes, rows } = table(m10), rs = runs(rows), at = rows[Math.min(step, last(m10))];
+  const { bytes, rows, runs: rs } = table(m10), at = rows[Math.min(step, last(m10))];
   const d = await dialog(page);
   check(`${label}: dialog#data is open and modal`, d.open && d.modal, JSON.stringify({ open: d.open, modal: d.modal }));
   // The star now: its step, age, temperature, luminosity, radius and stage.

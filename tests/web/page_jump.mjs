@@ -7,36 +7,21 @@
 //
 // Usage: node page_jump.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
 // (--snap, or $VEVO_SNAP, names vevo-snap, whose --csv table gives each step's stage.)
-import fs from 'node:fs';
-import path from 'node:path';
-import { execFileSync } from 'node:child_process';
 import { options, launch, shot, press, settle, pageState, waitState, check, checkConsole, session, finish } from './harness.mjs';
 import { models, Viewer, last } from './model.mjs';
 import { differ } from './png.mjs';
 import { serve } from './serve.mjs';
+import { snapTable } from './snaptable.mjs';
 
 const opt = options('node page_jump.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]');
 const model = models(opt.modelframe, opt.keep);
-const snap = opt.snap || process.env.VEVO_SNAP || path.join(path.dirname(opt.modelframe), '..', 'vevo-snap');
 
-// The stage caption runs of a mass: maximal runs of consecutive steps with one caption, from
-// vevo-snap's table (its "stage" column, quoted since captions hold commas).
-const runCache = new Map();
+// The stage caption runs of a mass, from vevo-snap's table.
+const table = snapTable(opt);
 function runs(m10) {
-  if (!runCache.has(m10)) {
-    if (!fs.existsSync(snap)) throw new Error(`no vevo-snap at "${snap}" (--snap PATH or VEVO_SNAP)`);
-    const csv = execFileSync(snap, ['--mass', (m10 / 10).toFixed(1), '--life', '--csv', '-'], { encoding: 'utf8' });
-    const out = [];
-    for (const line of csv.trim().split('\n').slice(1)) {
-      const f = line.match(/("[^"]*"|[^,]*)(,|$)/g).map((x) => x.replace(/,$/, '').replace(/^"|"$/g, ''));
-      const step = Number(f[0]), stage = f[7];
-      if (out.length && out.at(-1).stage === stage && out.at(-1).last === step - 1) out.at(-1).last = step;
-      else out.push({ first: step, last: step, stage });
-    }
-    if (out.at(-1).last !== last(m10)) throw new Error(`vevo-snap's table at ${m10 / 10} ends at ${out.at(-1).last}, not ${last(m10)}`);
-    runCache.set(m10, out);
-  }
-  return runCache.get(m10);
+  const r = table(m10).runs;
+  if (r.at(-1).last !== last(m10)) throw new Error(`vevo-snap's table at ${m10 / 10} ends at ${r.at(-1).last}, not ${last(m10)}`);
+  return r;
 }
 
 // A jump as the arrow presses it stands for, applied to the model viewer.

@@ -7,31 +7,20 @@
 //
 // Usage: node page_play.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
 // (--snap, or $VEVO_SNAP, names vevo-snap, whose --csv table gives each step's stage.)
-import fs from 'node:fs';
-import path from 'node:path';
-import { execFileSync } from 'node:child_process';
 import { options, launch, shot, press, settle, pageState, waitState, check, checkConsole, session, finish } from './harness.mjs';
 import { models, Viewer, last } from './model.mjs';
 import { differ } from './png.mjs';
 import { serve } from './serve.mjs';
+import { snapTable } from './snaptable.mjs';
 
 const opt = options('node page_play.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]');
 const model = models(opt.modelframe, opt.keep);
-const snap = opt.snap || process.env.VEVO_SNAP || path.join(path.dirname(opt.modelframe), '..', 'vevo-snap');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const pace = { slow: 5, normal: 19, fast: 60 }; // steps a second
 
 // The first steps of the stage caption runs of a mass, from vevo-snap's table.
-const firstCache = new Map();
-function runFirsts(m10) {
-  if (!firstCache.has(m10)) {
-    if (!fs.existsSync(snap)) throw new Error(`no vevo-snap at "${snap}" (--snap PATH or VEVO_SNAP)`);
-    const csv = execFileSync(snap, ['--mass', (m10 / 10).toFixed(1), '--life', '--csv', '-'], { encoding: 'utf8' });
-    const stages = csv.trim().split('\n').slice(1).map((l) => l.match(/("[^"]*"|[^,]*)(,|$)/g)[7]);
-    firstCache.set(m10, stages.map((s, i) => (i === 0 || s !== stages[i - 1] ? i : -1)).filter((i) => i >= 0));
-  }
-  return firstCache.get(m10);
-}
+const table = snapTable(opt);
+const runFirsts = (m10) => table(m10).runs.map((r) => r.first);
 
 const parse = (state) => {
   const [m, s, w] = String(state).split(' ');
