@@ -409,10 +409,8 @@ document.querySelectorAll("button[data-key]").forEach(function (b) {
 	});
 	// Enter or Space on a focused button: a click with no pointer behind it.
 	b.addEventListener("click", function (e) {
-		if (e.detail === 0) {
-			pause();
+		if (e.detail === 0)
 			act(key);
-		}
 	});
 	b.addEventListener("contextmenu", function (e) { e.preventDefault(); });
 });
@@ -430,6 +428,10 @@ function presses(code, n) {
 		changed = 1;
 	}
 	return changed;
+}
+// d presses of the key more (d > 0) or of the key less (d < 0).
+function move(d, more, less) {
+	return presses(d > 0 ? more : less, Math.abs(d));
 }
 
 // The stage caption runs of the settled track: [{ first, last, from, to, en, ja }], ages in
@@ -478,7 +480,6 @@ function jump(k) {
 }
 document.querySelectorAll("button[data-jump]").forEach(function (b) {
 	b.addEventListener("click", function () {
-		pause();
 		jump(b.dataset.jump);
 	});
 });
@@ -515,7 +516,7 @@ massslider.addEventListener("input", function () {
 		return;
 	pause();
 	var d = Math.round(Number(massslider.value) * 10) - Math.round(m._vevo_mass() * 10);
-	if (presses(d > 0 ? KEYS.ArrowUp : KEYS.ArrowDown, Math.abs(d)))
+	if (move(d, KEYS.ArrowUp, KEYS.ArrowDown))
 		redisplay();
 });
 stepslider.addEventListener("input", function () {
@@ -524,7 +525,7 @@ stepslider.addEventListener("input", function () {
 	pause();
 	m._vevo_settle();
 	var d = Number(stepslider.value) - m._vevo_step();
-	if (presses(d > 0 ? KEYS.ArrowRight : KEYS.ArrowLeft, Math.abs(d)))
+	if (move(d, KEYS.ArrowRight, KEYS.ArrowLeft))
 		redisplay();
 });
 // Keys on a slider stay the slider's; the status line waits for them as for any held key, and
@@ -574,7 +575,6 @@ function tick(t) {
 	var due = Math.floor((t - since) * PACES[pace.value] / 1000) - done;
 	if (due > 0) {
 		done += due;
-		m._vevo_settle();
 		if (presses(KEYS.ArrowRight, due))
 			redisplay();
 	}
@@ -630,13 +630,7 @@ function badlink(part, value, now) {
 	notes.push(words.linkbad.replace("%p", part).replace("%v", value.length > 20 ? value.slice(0, 20) + "…" : value).replace("%n", now));
 }
 function readlink() {
-	var q;
-	try {
-		q = new URLSearchParams(location.hash.replace(/^#/, ""));
-	} catch (e) {
-		q = new URLSearchParams();
-	}
-	var l = q.get("lang");
+	var q = new URLSearchParams(location.hash.replace(/^#/, "")), l = q.get("lang");
 	return { q: q, lang: l === "ja" || l === "en" ? l : null, badlang: l !== null && l !== "ja" && l !== "en" ? l : null };
 }
 var link = readlink();
@@ -659,8 +653,7 @@ function applylink() {
 		if (!(isFinite(v) && Math.abs(m10 / 10 - v) < 1e-9))
 			badlink("mass", s, isFinite(v) ? (m10 / 10).toFixed(1) : words.linkdefault + " (1.0)");
 	}
-	var d = m10 - Math.round(m._vevo_mass() * 10);
-	presses(d > 0 ? KEYS.ArrowUp : KEYS.ArrowDown, Math.abs(d));
+	move(m10 - Math.round(m._vevo_mass() * 10), KEYS.ArrowUp, KEYS.ArrowDown);
 	m._vevo_settle();
 	var last = m._vevo_last();
 	if ((s = q.get("step")) !== null) {
@@ -673,10 +666,7 @@ function applylink() {
 	// life) and the link names no other.
 	var now = m._vevo_step();
 	if (s !== null || now <= last)
-		d = step - now;
-	else
-		d = 0;
-	presses(d > 0 ? KEYS.ArrowRight : KEYS.ArrowLeft, Math.abs(d));
+		move(step - now, KEYS.ArrowRight, KEYS.ArrowLeft);
 	if ((s = q.get("star")) !== null) {
 		if (s === "open")
 			style = 0;
@@ -691,10 +681,8 @@ function writelink() {
 	var last = m._vevo_last();
 	var h = "#mass=" + m._vevo_mass().toFixed(1) + "&step=" + Math.min(m._vevo_step(), last) +
 		"&star=" + (m._vevo_style() ? "filled" : "open") + "&lang=" + lang;
-	if (location.hash !== h) {
+	if (location.hash !== h)
 		history.replaceState(history.state, "", h);
-		link = readlink();
-	}
 }
 
 // A link typed into the address bar, or followed from another on the page.
@@ -806,7 +794,6 @@ function filldata() {
 document.getElementById("data-open").addEventListener("click", function () {
 	if (!m || frames === 0)
 		return;
-	pause();
 	filldata();
 	data.showModal();
 });
