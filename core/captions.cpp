@@ -25,28 +25,33 @@ static const char *const texts[][2] = {
 
 const char *captext(int k, int en) { return texts[k][en ? 1 : 0]; }
 
+int supernova(double m) { return m > snmass; }
+
+const char *stagetext(int k, int en) { return captext(tstages + k, en); }
+
 // The stage follows the point at the start of the star's segment i.
-static int stageof(int i, double m)
+int stageof(int i, double m)
 {
+	bool sn = supernova(m);
 	if (i <= 7)
-		return 0;
+		return stagems;
 	if (i <= 11)
-		return 1;
+		return stagesub;
 	if (i <= 13)
-		return 2;
+		return stagerg;
 	if (i <= 29)
-		return 3;
-	if (m < 7.99 && i <= 36)
-		return 4;
-	if (m < 7.99 && i <= 39)
-		return 5;
-	if (m < 7.99)
-		return 6;
+		return stagehe;
+	if (!sn && i <= 36)
+		return stageagb;
+	if (!sn && i <= 39)
+		return stagepn;
+	if (!sn)
+		return stagewd;
 	if (i <= 35)
-		return 4;
-	return 7;
+		return stageagb;
+	return stagesn;
 }
 
-const char *stagename(int i, double m, int en) { return captext(tstages + stageof(i, m), en); }
+const char *stagename(int i, double m, int en) { return stagetext(stageof(i, m), en); }
 const char *caption(int i, double m) { return stagename(i, m, 0); }
 const char *english(int i, double m) { return stagename(i, m, 1); }

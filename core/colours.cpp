@@ -4,17 +4,6 @@
 #include <string.h>
 #include "internal.h"
 
-// The diagram's dark blue and the track's blue become light colours that stand out on a
-// projector: the lines and labels a light blue of 7.6:1 against black (WCAG 2 contrast, 2.4:1
-// before), the track a sky blue of 13.1:1 that stays apart from the lines (1.7:1 between the
-// two) and from the star's pale blues. Everything else, the black, the white captions and the
-// star's eight temperature colours, is neither of the two and keeps its colour.
-// docs/colours.md has the figures.
-const colourmap contrastmap[ncontrast] = {
-	{{0.1f, 0.2f, 0.8f}, {120, 150, 255}}, // frame, ticks, radius lines, main sequence, labels
-	{{0.3f, 0.4f, 1.0f}, {0, 224, 255}},   // the track and its start circle
-};
-
 static uint32_t word(const unsigned char *b)
 {
 	uint32_t w;

@@ -298,7 +298,7 @@ void drawstar(double x, double y, int i)
 	if (r <= 0)
 		r = 1;
 	// Point 36 is the last point of the tracks of 8 solar masses and more: the supernova.
-	bool sn = mass > 7.99 && i == 36;
+	bool sn = supernova(mass) && i == 36;
 	if (sn) {
 		int rn = (int)(r * 1.1);
 		glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

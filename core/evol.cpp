@@ -7,55 +7,28 @@
 // makes a tabulated mass pick its own track as the lower one (weight 0) even when it is
 // stored a hair below it, so 8.0 gets the supernova track and never a mix of 7.99 with
 // the zeros stored past point 36 of 8.0.
-void gettrack(int *k)
+int mixtrack(double m, int pairs, double *x, double *y)
 {
 	int a = 0;
-	for (int i = 0; i < nstar; i++)
-		if (mass + 0.001 > mm[i])
+	for (int i = 0; i < pairs; i++)
+		if (m + 0.001 > mm[i])
 			a = i;
-	*k = a;
-	double e = log(mass / mm[a]) / log(mm[a + 1] / mm[a]);
+	double e = log(m / mm[a]) / log(mm[a + 1] / mm[a]);
 	double e1 = 1.0 - e;
 	int n = npoint[a];
 	for (int i = 0; i <= n; i++) {
-		xx[i] = xt[a][i] * e1 + xt[a + 1][i] * e;
-		yy[i] = yt[a][i] * e1 + yt[a + 1][i] * e;
+		x[i] = xt[a][i] * e1 + xt[a + 1][i] * e;
+		y[i] = yt[a][i] * e1 + yt[a + 1][i] * e;
 	}
+	return a;
 }
 
-// Segment lengths are square roots of chords (centripetal), which keeps the curve from
-// looping or overshooting at the long jumps to the red-giant tip and the white dwarf. log Teff counts
-// four times because the diagram stretches it four times as much as log L (340 against
-// 85 pixels); the 0.0001 keeps coincident points at a length of 0.1 instead of 0.
-void spline0()
-{
-	int n = nxm;
+void gettrack(int *k) { *k = mixtrack(mass, nstar, xx, yy); }
 
-	for (int j = 1; j <= n; j++) {
-		double dx = 4.0 * (xx[j] - xx[j - 1]);
-		double dy = yy[j] - yy[j - 1];
-		hh[j] = sqrt(sqrt(dx * dx + dy * dy + 0.0001));
-	}
-	for (int i = 1; i < n; i++) {
-		aa[i] = hh[i + 1] / (hh[i] + hh[i + 1]);
-		bb[i] = 1.0 - aa[i];
-	}
-	for (int i = 0; i <= n; i++)
-		zz[i] = xx[i];
-	spline(n);
-	for (int i = 0; i <= n; i++)
-		xx1[i] = zz1[i];
-	for (int i = 0; i <= n; i++)
-		zz[i] = yy[i];
-	spline(n);
-	for (int i = 0; i <= n; i++)
-		yy1[i] = zz1[i];
-}
-
-// Slopes of the C2 cubic spline through zz[0..n] into zz1. Each end takes the slope of
-// the parabola through its three end points. aa and bb are positive and sum to 1, so every
+// Slopes of the C2 cubic spline through z[0..n] into z1. Each end takes the slope of
+// the parabola through its three end points. a and b are positive and sum to 1, so every
 // pivot lies between 1 and 2 and the elimination needs no pivoting.
-void spline(int n)
+static void slopes(int n, const double *hh, const double *aa, const double *bb, const double *zz, double *zz1)
 {
 	double r[60], p[60], q[60], u[60];
 
@@ -79,10 +52,43 @@ void spline(int n)
 		zz1[i] = q[i] * zz1[i + 1] + u[i];
 }
 
+void spline(int n) { slopes(n, hh, aa, bb, zz, zz1); }
+
+// Segment lengths are square roots of chords (centripetal), which keeps the curve from
+// looping or overshooting at the long jumps to the red-giant tip and the white dwarf. log Teff counts
+// four times because the diagram stretches it four times as much as log L (340 against
+// 85 pixels); the 0.0001 keeps coincident points at a length of 0.1 instead of 0.
+void splinexy(int n, const double *x, const double *y, double *h, double *x1, double *y1, double *a, double *b,
+	      double *z, double *z1)
+{
+	for (int j = 1; j <= n; j++) {
+		double dx = 4.0 * (x[j] - x[j - 1]);
+		double dy = y[j] - y[j - 1];
+		h[j] = sqrt(sqrt(dx * dx + dy * dy + 0.0001));
+	}
+	for (int i = 1; i < n; i++) {
+		a[i] = h[i + 1] / (h[i] + h[i + 1]);
+		b[i] = 1.0 - a[i];
+	}
+	for (int i = 0; i <= n; i++)
+		z[i] = x[i];
+	slopes(n, h, a, b, z, z1);
+	for (int i = 0; i <= n; i++)
+		x1[i] = z1[i];
+	for (int i = 0; i <= n; i++)
+		z[i] = y[i];
+	slopes(n, h, a, b, z, z1);
+	for (int i = 0; i <= n; i++)
+		y1[i] = z1[i];
+}
+
+void spline0() { splinexy(nxm, xx, yy, hh, xx1, yy1, aa, bb, zz, zz1); }
+
 // Cubic Hermite on the segment from point k to k + 1. At f = 0 the entries k + 1 enter
 // with weight zero only, so the last point can be evaluated as (n, 0): entry n + 1 lies
 // inside the arrays and is finite (zero, or left by a longer track).
-void trackpt(int k, double f, double *x, double *y)
+void curvept(const double *xx, const double *yy, const double *xx1, const double *yy1, const double *hh, int k,
+	     double f, double *x, double *y)
 {
 	double h = hh[k + 1];
 	double u = 1.0 - f;
@@ -97,17 +103,19 @@ void trackpt(int k, double f, double *x, double *y)
 	*y = yy1[k] * w1 * h - yy1[k + 1] * w2 * h + yy[k] * w3 + yy[k + 1] * w4;
 }
 
+void trackpt(int k, double f, double *x, double *y) { curvept(xx, yy, xx1, yy1, hh, k, f, x, y); }
+
 // Age in 10^8 years at step s of the current mass, with t the main-sequence lifetime;
 // stores the star's segment and fraction. Five steps per segment up to point 35; after
 // that a white-dwarf track moves one point per step from point 37 (point 36 sits right
 // beside 35), and a supernova track goes on to its last point and stays there from step
 // 180. 10^p is exp(p * 2.302585), a constant just below ln 10, everywhere in the model.
-double age(int s, double t, int *i, double *f)
+double ageof(double m, int s, double t, int *i, double *f)
 {
-	double l = log10(mass);
+	double l = log10(m);
 	double p1, p2;
 
-	if (mass < 2.05) {
+	if (m < 2.05) {
 		p1 = (l * -8.6 + 1.1) * l - 0.866;
 		p2 = (2.5 * l + 2.95) * l - 1.87;
 	} else {
@@ -128,7 +136,7 @@ double age(int s, double t, int *i, double *f)
 			a = (q1 + 1.0 + q2 * (s - 70) / 105.0) * t;
 		}
 		v = s / 5.0;
-	} else if (mass < 7.99) {
+	} else if (!supernova(m)) {
 		// The cooling white dwarf ages by a fixed amount, not in proportion to t.
 		double g = (s - 176) / 14.0;
 		*i = s - 139;
@@ -144,13 +152,17 @@ double age(int s, double t, int *i, double *f)
 	return a;
 }
 
+double age(int s, double t, int *i, double *f) { return ageof(mass, s, t, i, f); }
+
 // Main-sequence lifetime of the current mass in 10^8 years, a cubic in log M as a power of ten.
-double lifetime()
+double lifeof(double m)
 {
-	double x = log10(mass);
+	double x = log10(m);
 	double p = ((-0.58 * x + 1.6) * x - 3.71) * x + 2.0212;
 	return exp(p * 2.302585);
 }
+
+double lifetime() { return lifeof(mass); }
 
 // The star's radius from its luminosity and temperature, R ∝ sqrt(L) / Teff²; 3.76 is the
 // sun's log Teff. 2.302585 stands for ln 10 throughout the model, so that every power of ten agrees.

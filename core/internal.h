@@ -8,7 +8,15 @@
 #include "glcalls.h"
 #include "vevo.h"
 
-// ---- state.cpp: fixed settings, set by start() ----
+// ---- state.cpp: the viewer's state; front ends reach it through vevo.h's getters and setters ----
+extern double mass; // current stellar mass, solar masses; each frame leaves a multiple of 0.01
+extern int istep;   // evolution step, 0..imax (above imax only after 7.9 -> 8.0)
+extern int imax;    // last evolution step of the current track: 189 or 180
+extern int nxm;     // index of the last point of the interpolated track: 50 or 36
+extern int isw;     // star symbol: 0 open circle, 1 filled disc
+extern int lang;    // language of the captions: 0 Japanese, 1 English; from the next frame
+
+// Fixed settings, set by start().
 extern int nstar;     // pairs of neighbouring tabulated tracks searched by gettrack
 extern double xscale; // pixels per unit of log Teff; negative: hotter to the left
 extern double yscale; // pixels per unit of log L
@@ -41,11 +49,24 @@ void gettrack(int *k); // xx, yy for the current mass; *k the lower tabulated tr
 void spline0();        // the spline of xx, yy up to point nxm into xx1, yy1, hh
 void spline(int n);    // slopes of the spline through zz[0..n] into zz1
 void fmtage(double a, double t, char out[16]); // age a as the caption prints it, t the lifetime
+// The same model for a mass m and arrays of 60 of the caller's own, which the viewer's state
+// (mass, xx, yy and the rest) passes for its own track: the mixed track of m into x, y (returns
+// the lower tabulated track, of which *n gets the last point and the track's last step follows);
+// its spline into h, x1, y1 with the work arrays a, b, z, z1; a point of the curve; the age at
+// step s with the star's segment and fraction; the main-sequence lifetime.
+int mixtrack(double m, int pairs, double *x, double *y);
+void splinexy(int n, const double *x, const double *y, double *h, double *x1, double *y1, double *a, double *b,
+	      double *z, double *z1);
+void curvept(const double *x, const double *y, const double *x1, const double *y1, const double *h, int k,
+	     double f, double *px, double *py);
+double ageof(double m, int s, double t, int *i, double *f);
+double lifeof(double m);
 
 // ---- captions.cpp: the caption table ----
 enum { tmass, tage, tyears, tlabel, tgap, tstages }; // rows of the table; the stages follow tstages
 const char *captext(int k, int en);                 // row k in Japanese, or English when en
 const char *stagename(int i, double m, int en);     // stage caption of segment i for mass m
+int stageof(int i, double m);                       // stage number of segment i for mass m
 
 // ---- diagram.cpp: drawing; every function needs the settled state ----
 void gline(int x1, int y1, int x2, int y2);

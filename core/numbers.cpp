@@ -42,25 +42,35 @@ void csvrow(int s, char out[rowmax])
 	*p = 0;
 }
 
-const char *stepcaption(int s, int en)
+int stepstar(int s, double *x, double *y, double *r)
 {
 	int i;
 	double f;
 	age(s, lifetime(), &i, &f);
-	return stagename(i, mass, en);
+	trackpt(i, f, x, y);
+	radius(*x, *y, r);
+	return stageof(i, mass);
 }
 
-// Captions come from one table, so the same caption is the same pointer.
+int stepstage(int s)
+{
+	int i;
+	double f;
+	age(s, lifetime(), &i, &f);
+	return stageof(i, mass);
+}
+
+const char *stepcaption(int s, int en) { return stagetext(stepstage(s), en); }
+
 int stageruns(int first[maxruns], int last[maxruns])
 {
-	int n = 0;
-	const char *prev = nullptr;
+	int n = 0, prev = -1;
 	for (int s = 0; s <= imax; s++) {
-		const char *c = stepcaption(s, 0);
-		if (c != prev && n < maxruns) {
+		int k = stepstage(s);
+		if (k != prev && n < maxruns) {
 			first[n] = s;
 			n++;
-			prev = c;
+			prev = k;
 		}
 		last[n - 1] = s;
 	}

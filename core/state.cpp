@@ -39,8 +39,8 @@ int stylekey(unsigned char key)
 	return 0;
 }
 
-// The bounds 0.81 and 9.99 lie between the last two reachable masses at each end, so the
-// unrounded sums of 0.1 still stop at exactly 0.8 and 10.0.
+// A tenth of a step inside each bound (0.81 and 9.99) lies between the last two reachable
+// masses at each end, so the unrounded sums of 0.1 still stop at exactly 0.8 and 10.0.
 int arrowkey(int key)
 {
 	switch (key) {
@@ -51,11 +51,25 @@ int arrowkey(int key)
 		if (istep < imax) { istep++; return 1; }
 		break;
 	case KEY_UP:
-		if (mass < 9.99) { mass += 0.1; return 1; }
+		if (mass < massmax - massstep / 10) { mass += massstep; return 1; }
 		break;
 	case KEY_DOWN:
-		if (mass > 0.81) { mass -= 0.1; return 1; }
+		if (mass > massmin + massstep / 10) { mass -= massstep; return 1; }
 		break;
 	}
 	return 0;
+}
+
+namespace vevo {
+double getmass() { return mass; }
+void setmass(double m) { mass = m; }
+int getstep() { return istep; }
+void setstep(int s) { istep = s; }
+int getstyle() { return isw; }
+void setstyle(int s) { isw = s ? 1 : 0; }
+int getlang() { return lang; }
+void setlang(int en) { lang = en ? 1 : 0; }
+int getlast() { return imax; }
+// Past the last step (7.9 raised to 8.0 late in life) the model stays at the last step.
+int shown() { return istep < imax ? istep : imax; }
 }

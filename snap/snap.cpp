@@ -204,7 +204,7 @@ static void writecsv(const char *path)
 	FILE *f = outopen(ocsv, path);
 	char row[rowmax];
 	fputs(csvhead, f);
-	for (int s = 0; s <= imax; s++) {
+	for (int s = 0; s <= vevo::getlast(); s++) {
 		csvrow(s, row);
 		fputs(row, f);
 	}
@@ -268,14 +268,14 @@ static int run(int argc, char **argv)
 
 	// The state starts where the viewer starts; the options then change it.
 	start();
-	istep = 0;
+	vevo::setstep(0);
 	if (opt.mass) {
 		double m;
 		if (!decimal(opt.mass, &m))
 			bad("--mass '%s': not a plain decimal number such as 2.5; %s", opt.mass, massrange);
-		if (!(m >= 0.8 && m <= 10.0))
+		if (!(m >= massmin && m <= massmax))
 			bad("--mass '%s': %s", opt.mass, massrange);
-		mass = m;
+		vevo::setmass(m);
 	}
 	long step = 0;
 	// The upper end waits for the track's last step, known after the first frame.
@@ -283,17 +283,17 @@ static int run(int argc, char **argv)
 		bad("--step '%s': not a plain whole number such as 42; %s", opt.step, steprange);
 	if (opt.style) {
 		if (strcmp(opt.style, "open") == 0)
-			isw = 0;
+			vevo::setstyle(0);
 		else if (strcmp(opt.style, "filled") == 0)
-			isw = 1;
+			vevo::setstyle(1);
 		else
 			bad("--style '%s': open or filled", opt.style);
 	}
 	if (opt.lang) {
 		if (strcmp(opt.lang, "ja") == 0)
-			lang = 0;
+			vevo::setlang(0);
 		else if (strcmp(opt.lang, "en") == 0)
-			lang = 1;
+			vevo::setlang(1);
 		else
 			bad("--lang '%s': ja or en", opt.lang);
 	}
@@ -318,10 +318,11 @@ static int run(int argc, char **argv)
 	// The state settles as the viewer's first frame settles it: the mass rounded, and the
 	// track's last step known, against which the step is checked before any GL is needed.
 	settle();
-	if (step > imax)
-		bad("--step '%s': a step from 0 to %d, the last step of the track of %.2f solar masses", opt.step, imax,
-		    mass);
-	istep = (int)step;
+	int last = vevo::getlast();
+	if (step > last)
+		bad("--step '%s': a step from 0 to %d, the last step of the track of %.2f solar masses", opt.step, last,
+		    vevo::getmass());
+	vevo::setstep((int)step);
 
 	// The table comes from the model alone and needs no GL.
 	if (opt.life && opt.out)
@@ -348,14 +349,14 @@ static int run(int argc, char **argv)
 	if (opt.gif)
 		gifopen(opt.gif);
 	bool tty = isatty(2);
-	for (int s = 0; s <= imax; s++) {
+	for (int s = 0; s <= last; s++) {
 		if (tty)
-			fprintf(stderr, "\rstep %d of %d", s, imax);
-		istep = s;
+			fprintf(stderr, "\rstep %d of %d", s, last);
+		vevo::setstep(s);
 		std::vector<unsigned char> rgb = frame();
 		if (opt.out) {
 			char name[64];
-			snprintf(name, sizeof name, "/vevo-m%.2f-s%03d.png", mass, s);
+			snprintf(name, sizeof name, "/vevo-m%.2f-s%03d.png", vevo::getmass(), s);
 			writepng((opt.out + std::string(name)).c_str(), rgb.data(), false);
 		}
 		if (opt.gif)

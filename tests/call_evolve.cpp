@@ -298,7 +298,7 @@ TEST(Stage, CaptionFollowsSegmentAndMass)
 		{1.0, 39, pn}, {1.0, 40, wdw}, {1.0, 50, wdw},
 		{7.9, 35, agb}, {7.9, 36, agb}, {7.9, 37, pn},
 		{8.0, 7, ms}, {8.0, 29, heb}, {8.0, 30, agb}, {8.0, 35, agb}, {8.0, 36, sn},
-		{7.99, 36, sn}, {10.0, 36, sn},
+		{7.99, 36, agb}, {7.99, 37, pn}, {7.99, 40, wdw}, {10.0, 36, sn},
 	};
 	for (bool en : {false, true})
 		for (auto c : cases) {

@@ -21,15 +21,23 @@ void vevo_frame(void);
 unsigned char *vevo_buffer(void);
 double vevo_mass(void);
 int vevo_step(void);
-const char *vevo_caption(int en);
+int vevo_shown(void);
 void vevo_setlang(int en);
 void vevo_setcolors(int contrast);
 int vevo_last(void);
 void vevo_settle(void);
 const char *vevo_csvhead(void);
 const char *vevo_csvrow(int s);
-int vevo_stages(void);
-const char *vevo_stage(int k, int en);
+double vevo_age(int s);
+double vevo_teff(int s);
+double vevo_lum(int s);
+double vevo_rad(int s);
+int vevo_stageof(int s);
+int vevo_nstages(void);
+const char *vevo_stagename(int k, int en);
+int vevo_runs(void);
+int vevo_runfirst(int k);
+int vevo_runlast(int k);
 }
 
 namespace {
@@ -103,8 +111,8 @@ TEST_F(WebModule, EnglishFrameDiffersOnlyInTheCaptionBand)
 		std::string why;
 		EXPECT_EQ(latin::wrongband(latin::row(s.mass, s.age, s.stage), px(en), px(ja), why), 0) << why;
 		EXPECT_EQ(why, "");
-		EXPECT_STREQ(vevo_caption(1), s.stage.en);
-		EXPECT_STREQ(vevo_caption(0), s.stage.ja);
+		EXPECT_STREQ(vevo_stagename(vevo_stageof(vevo_shown()), 1), s.stage.en);
+		EXPECT_STREQ(vevo_stagename(vevo_stageof(vevo_shown()), 0), s.stage.ja);
 		vevo_setlang(0);
 		EXPECT_TRUE(frame() == ja) << "Japanese again";
 	}
@@ -178,13 +186,63 @@ TEST_F(WebModule, TableOfTheSettledTrack)
 	}
 }
 
+// The numbers the page shows are the table's before it rounds them: printed as the table
+// prints them, they give the table's fields.
+TEST_F(WebModule, NumbersOfAStepAreTheTablesFields)
+{
+	for (int ups : {-2, 0, 13, 69, 70, 92}) {
+		istep = 0;
+		vevo_start();
+		for (int i = 0; i < std::abs(ups); i++)
+			vevo_arrowkey(ups > 0 ? KEY_UP : KEY_DOWN);
+		vevo_settle();
+		SCOPED_TRACE(vevo_mass());
+		for (int s = 0; s <= vevo_last(); s++) {
+			char want[rowmax], got[rowmax];
+			csvrow(s, want);
+			std::string row = want;
+			std::string stage = row.substr(row.find(",\"") + 1);
+			// step, age, log Teff, Teff, log L, L, R: the logarithms are the table's own.
+			double lt, ll;
+			ASSERT_EQ(std::sscanf(want, "%*d,%*f,%lf,%*f,%lf,", &lt, &ll), 2);
+			std::snprintf(got, sizeof got, "%d,%.4f,%.4f,%.0f,%.4f,%.6g,%.6g,", s, vevo_age(s), lt, vevo_teff(s), ll,
+				      vevo_lum(s), vevo_rad(s));
+			ASSERT_EQ(std::string(got), row.substr(0, row.size() - stage.size())) << s;
+			int k = vevo_stageof(s);
+			ASSERT_TRUE(k >= 0 && k < vevo_nstages());
+			std::string q = std::string("\"") + vevo_stagename(k, 0) + "\",\"" + vevo_stagename(k, 1) + "\"\n";
+			ASSERT_EQ(stage, q) << s;
+		}
+	}
+	EXPECT_STREQ(vevo_stagename(-1, 0), "");
+	EXPECT_STREQ(vevo_stagename(vevo_nstages(), 1), "");
+}
+
+// 7.9 at step 185 raised to 8.0: the step stays 185, the frame shows 180, and every number the
+// page reads is step 180's.
+TEST_F(WebModule, ShownStepAfterTheTrackShrinks)
+{
+	reachkeys(69, 185);
+	vevo_frame();
+	ASSERT_EQ(vevo_step(), 185);
+	vevo_arrowkey(KEY_UP);
+	vevo_frame();
+	EXPECT_EQ(vevo_step(), 185);
+	EXPECT_EQ(vevo_last(), 180);
+	EXPECT_EQ(vevo_shown(), 180);
+	EXPECT_EQ(vevo_age(vevo_step()), vevo_age(180));
+	EXPECT_EQ(vevo_stageof(vevo_step()), vevo_stageof(180));
+	EXPECT_STREQ(vevo_stagename(vevo_stageof(vevo_shown()), 1), expect::sn.en);
+}
+
 struct run {
 	int first, last;
 	expect::text stage;
 };
 
-// "first,last,agefirst,agelast,caption" for each run, the caption after the fourth comma.
-TEST_F(WebModule, StageRunsWithTheirAges)
+// The runs of one stage each, by step and by stage number: at 8.0 the supernova is a run of one
+// step, and the planetary nebula and white dwarf have none.
+TEST_F(WebModule, StageRunsByStageNumber)
 {
 	const std::vector<run> dwarf = {{0, 39, expect::ms},    {40, 59, expect::sub},   {60, 69, expect::rg},
 					{70, 149, expect::heb}, {150, 175, expect::agb}, {176, 178, expect::pn},
@@ -199,28 +257,16 @@ TEST_F(WebModule, StageRunsWithTheirAges)
 		vevo_settle();
 		SCOPED_TRACE(vevo_mass());
 		const auto &want = ups < 70 ? dwarf : supernova;
-		ASSERT_EQ(vevo_stages(), (int)want.size());
-		double t = lifetime();
-		for (int k = 0; k < vevo_stages(); k++)
-			for (int en : {0, 1}) {
-				std::string text = vevo_stage(k, en);
-				int first, last, n = 0;
-				char *end;
-				ASSERT_EQ(std::sscanf(text.c_str(), "%d,%d,%n", &first, &last, &n), 2) << text;
-				double a0 = std::strtod(text.c_str() + n, &end);
-				ASSERT_EQ(*end, ',') << text;
-				double a1 = std::strtod(end + 1, &end);
-				ASSERT_EQ(*end, ',') << text;
-				EXPECT_EQ(first, want[k].first);
-				EXPECT_EQ(last, want[k].last);
-				EXPECT_EQ(std::string(end + 1), en ? want[k].stage.en : want[k].stage.ja);
-				int i;
-				double f;
-				EXPECT_EQ(a0, age(first, t, &i, &f)) << text;
-				EXPECT_EQ(a1, age(last, t, &i, &f)) << text;
-			}
-		EXPECT_STREQ(vevo_stage(-1, 0), "");
-		EXPECT_STREQ(vevo_stage(vevo_stages(), 1), "");
+		ASSERT_EQ(vevo_runs(), (int)want.size());
+		for (int k = 0; k < (int)want.size(); k++) {
+			EXPECT_EQ(vevo_runfirst(k), want[k].first);
+			EXPECT_EQ(vevo_runlast(k), want[k].last);
+			for (int en : {0, 1})
+				EXPECT_STREQ(vevo_stagename(vevo_stageof(want[k].first), en), en ? want[k].stage.en : want[k].stage.ja);
+		}
+		EXPECT_EQ(vevo_stageof(want.back().first), ups < 70 ? stagewd : stagesn);
+		EXPECT_EQ(vevo_runfirst(-1), -1);
+		EXPECT_EQ(vevo_runlast((int)want.size()), -1);
 	}
 }
 

@@ -167,6 +167,23 @@ function mass2() {
 	return m._vevo_mass().toFixed(2);
 }
 
+// The numbers of step s as vevo-snap's table prints them, at the table's columns (1 age, 3 Teff,
+// 5 L, 6 R), with the stage's caption in both languages.
+function g6(v) {
+	return String(Number(v.toPrecision(6)));
+}
+function numbers(s) {
+	var row = [];
+	row[1] = m._vevo_age(s);
+	row[3] = m._vevo_teff(s).toFixed(0);
+	row[5] = g6(m._vevo_lum(s));
+	row[6] = g6(m._vevo_rad(s));
+	var k = m._vevo_stageof(s);
+	row.ja = row[7] = text(m._vevo_stagename(k, 0));
+	row.en = row[8] = text(m._vevo_stagename(k, 1));
+	return row;
+}
+
 // One line of the core's CSV into its fields; a field in quotes may hold commas and doubled quotes.
 function csvfields(line) {
 	var out = [], f = "", quoted = false;
@@ -198,18 +215,15 @@ function csvfields(line) {
 // What the picture shows, in words a speech synthesiser reads well: the step, the mass, the
 // age, the star's numbers as vevo-snap's table gives them, the stage, and the end of the track.
 function statustext() {
-	var step = m._vevo_step(), age = text(m._vevo_agetext());
+	var step = m._vevo_shown(), age = text(m._vevo_agetext());
 	var last = m._vevo_last();
-	// 7.9 -> 8.0 can leave the step beyond the shorter track's end; the frame shows its last step.
-	if (step > last)
-		step = last;
-	var row = csvfields(text(m._vevo_csvrow(step)));
+	var row = numbers(step);
 	if (lang === "ja") {
 		var j = [];
 		j.push("ステップ " + step + "（全 " + last + "）。");
 		j.push("質量 " + mass2() + " 太陽質量、年齢 " + age + " 億年。");
 		j.push("表面温度 " + row[3] + " K、光度 " + row[5] + "、半径 " + row[6] + "（太陽 = 1）。");
-		j.push(text(m._vevo_caption(0)) + "。");
+		j.push(row.ja + "。");
 		if (step === last)
 			j.push("進化の道すじの終わりに着きました。");
 		return j.join("");
@@ -221,7 +235,7 @@ function statustext() {
 	e.push("Step " + step + " of " + last + ".");
 	e.push("Mass " + mass2() + " solar masses, age " + years + ".");
 	e.push("Surface temperature " + row[3] + " K; luminosity " + row[5] + " and radius " + row[6] + " in solar units.");
-	e.push(text(m._vevo_caption(1)) + ".");
+	e.push(row.en + ".");
 	if (step === last)
 		e.push("The star has reached the end of its track.");
 	return e.join(" ");
@@ -443,9 +457,10 @@ function stages() {
 		return runs;
 	runs = [];
 	runsmass = m._vevo_mass();
-	for (var k = 0, n = m._vevo_stages(); k < n; k++) {
-		var f = text(m._vevo_stage(k, 1)).split(","), ja = text(m._vevo_stage(k, 0)).split(",");
-		runs.push({ first: +f[0], last: +f[1], from: +f[2], to: +f[3], en: f.slice(4).join(","), ja: ja.slice(4).join(",") });
+	for (var k = 0, n = m._vevo_runs(); k < n; k++) {
+		var first = m._vevo_runfirst(k), last = m._vevo_runlast(k), stage = m._vevo_stageof(first);
+		runs.push({ first: first, last: last, from: m._vevo_age(first), to: m._vevo_age(last), stage: stage,
+			en: text(m._vevo_stagename(stage, 1)), ja: text(m._vevo_stagename(stage, 0)) });
 	}
 	return runs;
 }
@@ -465,12 +480,12 @@ var JUMPS = {
 	PageDown: function () { return presses(KEYS.ArrowDown, 10); },
 	// The first step of the next stage; nothing in the last one.
 	n: function () {
-		var r = stages(), step = m._vevo_step(), k = runof(r, Math.min(step, m._vevo_last()));
+		var r = stages(), step = m._vevo_step(), k = runof(r, m._vevo_shown());
 		return k + 1 < r.length ? presses(KEYS.ArrowRight, r[k + 1].first - step) : 0;
 	},
 	// The first step of the stage before; in the first stage its first step.
 	p: function () {
-		var r = stages(), step = m._vevo_step(), k = runof(r, Math.min(step, m._vevo_last()));
+		var r = stages(), step = m._vevo_step(), k = runof(r, m._vevo_shown());
 		return presses(KEYS.ArrowLeft, step - (k > 0 ? r[k - 1].first : 0));
 	}
 };
@@ -492,7 +507,7 @@ var stepslider = document.getElementById("step-slider"), stepout = document.getE
 // for a screen reader, which hears them once the state rests (sliderwords()).
 var shownmass = "", shownlast = -1, shownstep = -1;
 function showsliders() {
-	var mass = m._vevo_mass().toFixed(1), last = m._vevo_last(), step = Math.min(m._vevo_step(), last);
+	var mass = m._vevo_mass().toFixed(1), last = m._vevo_last(), step = m._vevo_shown();
 	if (mass !== shownmass) {
 		shownmass = mass;
 		massslider.value = massout.value = mass;
@@ -678,8 +693,7 @@ function applylink() {
 
 // The address follows each settled state, without a history entry of its own.
 function writelink() {
-	var last = m._vevo_last();
-	var h = "#mass=" + m._vevo_mass().toFixed(1) + "&step=" + Math.min(m._vevo_step(), last) +
+	var h = "#mass=" + m._vevo_mass().toFixed(1) + "&step=" + m._vevo_shown() +
 		"&star=" + (m._vevo_style() ? "filled" : "open") + "&lang=" + lang;
 	if (location.hash !== h)
 		history.replaceState(history.state, "", h);
@@ -742,11 +756,11 @@ function cell(tag, t) {
 
 function filldata() {
 	var words = lang === "ja" ? JA : EN;
-	var r = stages(), last = m._vevo_last(), step = Math.min(m._vevo_step(), last);
-	var row = csvfields(text(m._vevo_csvrow(step)));
+	var r = stages(), last = m._vevo_last(), step = m._vevo_shown();
+	var row = numbers(step);
 	var now = document.getElementById("data-now");
 	now.replaceChildren();
-	[[words.step, step + " / " + last], [words.age, years(Number(row[1]) * 1e8)], [words.teff, row[3] + " K"],
+	[[words.step, step + " / " + last], [words.age, years(row[1] * 1e8)], [words.teff, row[3] + " K"],
 		[words.lum, row[5]], [words.rad, row[6]], [words.stage, lang === "ja" ? row[7] : row[8]]].forEach(function (p) {
 		now.append(cell("dt", p[0]), cell("dd", p[1]));
 	});
@@ -761,7 +775,7 @@ function filldata() {
 	r.forEach(function (run, k) {
 		var y = (run.to - run.from) * 1e8, name = lang === "ja" ? run.ja : run.en;
 		var seg = document.createElement("div");
-		seg.className = "seg c" + k;
+		seg.className = "seg c" + run.stage;
 		seg.style.flexGrow = String(y);
 		seg.dataset.first = String(run.first);
 		seg.dataset.last = String(run.last);
@@ -770,7 +784,7 @@ function filldata() {
 		bar.appendChild(seg);
 		var tr = document.createElement("tr"), th = cell("th", name), sw = document.createElement("span");
 		th.scope = "row";
-		sw.className = "swatch c" + k;
+		sw.className = "swatch c" + run.stage;
 		sw.setAttribute("aria-hidden", "true");
 		th.prepend(sw);
 		tr.append(th, cell("td", run.first + "–" + run.last), cell("td", years(y)));
@@ -916,7 +930,7 @@ contrastbutton.addEventListener("click", function () {
 document.getElementById("save").addEventListener("click", function () {
 	if (!m || frames === 0)
 		return;
-	var name = "vevo-m" + mass2() + "-s" + String(m._vevo_step()).padStart(3, "0") + ".png";
+	var name = "vevo-m" + mass2() + "-s" + String(m._vevo_shown()).padStart(3, "0") + ".png";
 	canvas.toBlob(function (blob) {
 		var a = document.createElement("a");
 		a.href = URL.createObjectURL(blob);

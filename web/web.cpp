@@ -1,5 +1,6 @@
 // web.cpp: the browser front end: the 13 GL entry points drawn straight into a picture-sized RGBA
 // buffer, and the functions the page calls (start, keys, settings, frame, buffer, numbers).
+// The page passes and gets numbers alone, but for the captions' texts and the table's rows.
 //
 // The core draws nothing but single points and 16-row text bitmaps on a fixed pixel grid, so
 // a buffer that follows GL's rules for those two under the core's projection gives the very
@@ -138,7 +139,7 @@ void glFlush(void) {}
 void vevo_start(void)
 {
 	start();
-	lang = pagelang;
+	vevo::setlang(pagelang);
 	init();
 	resize(W, H);
 }
@@ -147,7 +148,7 @@ void vevo_start(void)
 void vevo_setlang(int en)
 {
 	pagelang = en ? 1 : 0;
-	lang = pagelang;
+	vevo::setlang(pagelang);
 }
 
 void vevo_setcolors(int hc) { pagecontrast = hc ? 1 : 0; }
@@ -160,70 +161,88 @@ void vevo_frame(void) { display(); }
 
 // The state settled without drawing: the mass rounded, its track, the last step.
 void vevo_settle(void) { settle(); }
-int vevo_last(void) { return imax; }
 
 unsigned char *vevo_buffer(void) { return (unsigned char *)fb; }
 
-// The state of the last frame: display() leaves the mass rounded to hundredths.
-double vevo_mass(void) { return mass; }
-int vevo_step(void) { return istep; }
-int vevo_style(void) { return isw; }
+// The state of the last frame or settle: the mass a whole number of hundredths, the step as
+// the keys left it, the step the frame shows (the same but after 7.9 -> 8.0 late in life),
+// the track's last step, the symbol.
+double vevo_mass(void) { return vevo::getmass(); }
+int vevo_step(void) { return vevo::getstep(); }
+int vevo_shown(void) { return vevo::shown(); }
+int vevo_last(void) { return vevo::getlast(); }
+int vevo_style(void) { return vevo::getstyle(); }
 
-// The age as the caption prints it, without the padding: printf's rounding, which a script's
-// toFixed() does not share at exact ties.
+// The age that the picture's caption prints, without the padding: printf's rounding, which a
+// script's toFixed() does not share at exact ties.
 const char *vevo_agetext(void)
 {
 	static char buf[16];
-	agetext(istep, buf);
+	agetext(vevo::shown(), buf);
 	const char *p = buf;
 	while (*p == ' ')
 		p++;
 	return p;
 }
 
-// The picture's size and the masses the keys reach, for the page's layout and controls.
+// The program's settings, for the page's layout, controls and links: the picture's size, the
+// masses the keys reach, play's paces (steps per second, k from 0, slow to fast).
 int vevo_width(void) { return picw; }
 int vevo_height(void) { return pich; }
 double vevo_massmin(void) { return massmin; }
 double vevo_massmax(void) { return massmax; }
 double vevo_massstep(void) { return massstep; }
+int vevo_npaces(void) { return npaces; }
+int vevo_pace(int k) { return k >= 0 && k < npaces ? paces[k] : 0; }
 
-// The stage caption that the frame shows, in UTF-8, in Japanese or (en = 1) in English.
-const char *vevo_caption(int en) { return stepcaption(istep, en); }
+// ---- the numbers of the settled track, step by step ----
 
-// ---- the numbers of the settled track: vevo-snap's table, row by row, and its stage runs ----
-
-const char *vevo_csvhead(void) { return csvhead; }
-
-// A step outside 0..last gives the row of the nearest step: above the last (7.9 raised to 8.0
+// A step outside 0..last gives the nearest step's numbers: above the last (7.9 raised to 8.0
 // late in life) that is the step the frame shows; the model is never read past the track.
+static int clampstep(int s)
+{
+	int last = vevo::getlast();
+	return s < 0 ? 0 : s > last ? last : s;
+}
+
+// Age in 10^8 years; surface temperature in kelvin; luminosity and radius in solar units; the
+// stage number (0 main sequence .. 7 supernova), as vevo-snap's table has them before rounding.
+double vevo_age(int s)
+{
+	int i;
+	double f;
+	return age(clampstep(s), lifetime(), &i, &f);
+}
+
+static double x, y, r; // the star at the step asked for last
+static void starat(int s) { stepstar(clampstep(s), &x, &y, &r); }
+double vevo_teff(int s) { starat(s); return pow(10.0, x); }
+double vevo_lum(int s) { starat(s); return pow(10.0, y); }
+double vevo_rad(int s) { starat(s); return r; }
+int vevo_stageof(int s) { return stepstage(clampstep(s)); }
+
+// The caption of stage number k, UTF-8, in Japanese or (en = 1) in English; "" for no stage.
+int vevo_nstages(void) { return nstages; }
+const char *vevo_stagename(int k, int en) { return k >= 0 && k < nstages ? stagetext(k, en) : ""; }
+
+// The runs of steps that show one stage each: their number, and run k's first and last step
+// (-1 for a run that does not exist). A run's stage is vevo_stageof(first).
+static int first[maxruns], final[maxruns], nruns;
+int vevo_runs(void)
+{
+	nruns = stageruns(first, final);
+	return nruns;
+}
+int vevo_runfirst(int k) { return k >= 0 && k < nruns ? first[k] : -1; }
+int vevo_runlast(int k) { return k >= 0 && k < nruns ? final[k] : -1; }
+
+// vevo-snap's table, row by row, for the page's download alone.
+const char *vevo_csvhead(void) { return csvhead; }
 const char *vevo_csvrow(int s)
 {
 	static char row[rowmax];
-	csvrow(s < 0 ? 0 : s > imax ? imax : s, row);
+	csvrow(clampstep(s), row);
 	return row;
-}
-
-int vevo_stages(void)
-{
-	int first[maxruns], last[maxruns];
-	return stageruns(first, last);
-}
-
-// Run k as "first,last,agefirst,agelast,caption": the ages in 10^8 years with 17 significant
-// digits, which give back the model's very numbers; the caption is everything after the fourth
-// comma (it may hold commas itself). An empty text for a run that does not exist.
-const char *vevo_stage(int k, int en)
-{
-	static char out[256];
-	int first[maxruns], last[maxruns], i;
-	double f, t = lifetime();
-	int n = stageruns(first, last);
-	if (k < 0 || k >= n)
-		return "";
-	snprintf(out, sizeof out, "%d,%d,%.17g,%.17g,%s", first[k], last[k], age(first[k], t, &i, &f),
-		 age(last[k], t, &i, &f), stepcaption(first[k], en));
-	return out;
 }
 
 }

@@ -1,0 +1,44 @@
+// config.h: the program's tunables in one place: the picture's size, the masses the keys reach,
+// where the supernova begins, the paces of play and the colour maps.
+//
+// Every front end reads them from here (the page through the module's calls), so that a bound
+// or a pace is written once. The drawing's own colours and coordinates are the picture itself,
+// not settings, and stay with the code that draws them.
+#ifndef VEVO_CONFIG_H
+#define VEVO_CONFIG_H
+
+// The picture: the window's drawing area as it first opens, in pixels.
+enum { picw = 800, pich = 600 };
+
+// The masses the keys reach, solar masses: massmin to massmax in steps of massstep. The keys
+// stop a tenth of a step inside each bound (0.81, 9.99), between the last two reachable masses,
+// so that unrounded sums of massstep still stop at exactly massmin and massmax.
+inline constexpr double massmin = 0.8, massmax = 10.0, massstep = 0.1;
+
+// Stars of this mass and more end in a supernova, lighter ones as white dwarfs. Masses are whole
+// hundredths, and the tables hold the heaviest white-dwarf track at 7.99 and the lightest
+// supernova track at 8.00: the threshold lies between the two, so that the track, its last
+// step, the captions, the age and the ring all agree at every hundredth.
+inline constexpr double snmass = 7.995;
+
+// Play's paces in steps per second, slow to fast: a whole life of 189 steps in about 40 s, 10 s
+// and 3 s.
+enum { npaces = 3 };
+inline constexpr int paces[npaces] = {5, 19, 60};
+
+// The high-contrast colour map for bright rooms and projectors: the two colours of the diagram
+// it replaces, as the core draws them, and the 8-bit colours their pixels become. The lines and
+// labels become a light blue of 7.6:1 against black (WCAG 2 contrast, 2.4:1 before), the track a
+// sky blue of 13.1:1 that stays apart from the lines (1.7:1 between the two) and from the star's
+// pale blues. docs/colours.md has the figures.
+struct colourmap {
+	float gl[3];         // a colour the core draws with, as given to glColor4f
+	unsigned char to[3]; // what its pixels become, 8-bit RGB
+};
+enum { ncontrast = 2 };
+inline constexpr colourmap contrastmap[ncontrast] = {
+	{{0.1f, 0.2f, 0.8f}, {120, 150, 255}}, // frame, ticks, radius lines, main sequence, labels
+	{{0.3f, 0.4f, 1.0f}, {0, 224, 255}},   // the track and its start circle
+};
+
+#endif
