@@ -115,6 +115,45 @@ TEST(TableRows, HeaderAndOneSolarMassRows)
 	}
 }
 
+// Whole rows, byte for byte, worked out apart from the core's code. Each step lies on a track
+// point (fraction 0), so the star sits on the tabulated point itself: 1.0 and 8.0 are tables of
+// their own, 2.1 mixes 2.0 and 3.0 with weight e = ln(2.1 / 2) / ln(3 / 2) = 0.120331 on 3.0.
+// From (x, y) = (log Teff, log L): Teff = 10^x, L = 10^y, R = sqrt(L) / (Teff / 10^3.76)^2 with
+// 10^p taken as exp(2.302585 p), as the model takes it. The ages follow the age law (1.0: the
+// lifetime T = 105.0026, T (1 + q1 (20 / 30)) = 114.5329 at step 60, T (1 + q1 + q2) + 0.1 (13 / 14)^2
+// = 120.8008 at 189). The figures were computed in Python from the tables and printed with its
+// own %-formatting, then checked by hand to the digits shown:
+//   1.0 step 0:   point 0 (3.756, -0.1): 10^3.756 = 5702 K, 10^-0.1 = 0.794328, R = 0.907821
+//   1.0 step 60:  point 12 (3.69, 0.38): 4898 K, L = 2.39883, R = 2.13796
+//   1.0 step 189: point 50 (4.435, -1.0): 27227 K, L = 0.1, R = 0.0141254
+//   8.0 step 180: point 36 (3.535, 4.4): 3428 K, L = 25118.9, R = 446.683; age 0.4056
+//   2.1 step 150: point 30, x = 3.66 + e (3.665 - 3.66) = 3.6606, y = 1.97 + e (2.25 - 1.97) = 2.0037
+// L and R carry six significant digits: a row printed with five differs in them.
+TEST(TableRows, RowsWorkedOutApartMatchByteForByte)
+{
+	struct {
+		double m;
+		int s;
+		const char *row;
+	} rows[] = {
+		{1.0, 0, "0,0.0000,3.7560,5702,-0.1000,0.794328,0.907821,"
+			 "\"水素燃焼 (H→He) [主系列星]\",\"Hydrogen burning (H->He) [main-sequence star]\"\n"},
+		{1.0, 60, "60,114.5329,3.6900,4898,0.3800,2.39883,2.13796,"
+			  "\"ヘリウムコア収縮 [赤色巨星]\",\"Helium core contraction [red giant]\"\n"},
+		{1.0, 189, "189,120.8008,4.4350,27227,-1.0000,0.1,0.0141254,\"白色矮星へ\",\"To a white dwarf\"\n"},
+		{8.0, 180, "180,0.4056,3.5350,3428,4.4000,25118.9,446.683,\"超新星爆発\",\"Supernova explosion\"\n"},
+		{2.1, 150, "150,11.8328,3.6606,4577,2.0037,100.854,15.8724,"
+			   "\"炭素酸素コア収縮 [漸近巨星]\",\"Carbon-oxygen core contraction [asymptotic giant]\"\n"},
+	};
+	for (auto &r : rows) {
+		SCOPED_TRACE(testing::Message() << r.m << " step " << r.s);
+		reach(r.m);
+		char row[rowmax];
+		csvrow(r.s, row);
+		EXPECT_STREQ(row, r.row);
+	}
+}
+
 // Every row of every reachable track fits the buffer whole, with its nine fields.
 TEST(TableRows, EveryRowFitsWhole)
 {
