@@ -203,17 +203,23 @@ async function checkScreen(page, label, vp, lang) {
 }
 
 // Windows whose room is 1.05 to 3.2 times the frame's width, high enough for the width to decide.
-const factors = [1.05, 1.5, 1.75, 1.95, 2.05, 2.5, 2.95, 3.2];
+const factors = [1.05, 1.11, 1.12, 1.5, 1.75, 1.95, 2.05, 2.5, 2.95, 3.2];
+// Either side of the 90 % threshold, the picture's CSS size worked out by hand: in a room 888 px
+// wide (s = 1.11) 1 is 90.09 % of s, so the picture is 1x; at 896 px (s = 1.12) 1 is 89.3 % of s,
+// so the picture fills the room, 896 x 672. A threshold of 89 % or 91 % turns one of them over.
+const threshold = { 1.11: { room: 888, w: 800, h: 600 }, 1.12: { room: 896, w: 896, h: 672 } };
 async function betweenFactors(b, base) {
   const page = await b.open(`${base}?lang=ja`, { label: 'between', viewport: { width: 1600, height: 1200, deviceScaleFactor: 1 } });
   for (const f of factors) {
     // The room is the window less the controls' column and the margins, which the test reads
-    // from the page once and then widens the window by what is missing.
-    let vp = { width: Math.ceil(800 * f) + 224, height: Math.ceil(600 * f) + 120, deviceScaleFactor: 1 };
+    // from the page once and then widens the window by what is missing. Rounded, not raised:
+    // 800 x 1.11 is a hair above 888 in binary, and a room of 889 px lies past the threshold.
+    const wide = Math.round(800 * f);
+    let vp = { width: wide + 224, height: Math.ceil(600 * f) + 120, deviceScaleFactor: 1 };
     await page.setViewport(vp);
     await settle(page);
     let m = await measure(page);
-    vp = { ...vp, width: vp.width + Math.ceil(800 * f) - m.room.w };
+    vp = { ...vp, width: vp.width + wide - m.room.w };
     await page.setViewport(vp);
     await settle(page);
     m = await measure(page);
@@ -225,6 +231,11 @@ async function betweenFactors(b, base) {
       JSON.stringify(c));
     check(`${label}: Fit gives ${want.whole ? `${want.whole}x` : `scale ${want.s.toFixed(3)}`}`,
       Math.abs(c.w - want.w) <= (want.whole ? 0 : 1) && Math.abs(c.h - want.h) <= (want.whole ? 0 : 1), `${c.w}x${c.h}, want ${want.w}x${want.h}`);
+    const t = threshold[f];
+    if (t) {
+      check(`${label}: by hand, ${t.w === 800 ? '1x' : 'the picture fills the room'} (${t.w}x${t.h})`,
+        m.room.w === t.room && c.w === t.w && c.h === t.h, `room ${m.room.w} wide, picture ${c.w}x${c.h}`);
+    }
     if (want.whole) {
       const d = differ(await shot(page), enlarge(await model.frame(start), want.whole));
       check(`${label}: the picture is the model frame enlarged ${want.whole} times`, !d.bad, d.text);
