@@ -1,7 +1,8 @@
 // page_play.mjs: Play and Pause. Nothing plays on load; #play and Space start and stop it, the
 // button saying so in both languages; playing steps Right along the track, never ahead of the
 // pace's steps since it began, one frame at most per animation frame, and stops by itself at the
-// track's last step, where Play starts again from step 0; a change of pace keeps it playing.
+// track's last step, where Play starts again from step 0; a change of pace keeps it playing and
+// counts from the change, so that the star does not jump ahead.
 // Every key, state button and slider pauses it and then does its own action; Space does nothing
 // in a slider or with a dialog open; with reduced motion the pace starts slow.
 //
@@ -192,6 +193,41 @@ async function japanese(b, base) {
   await page.close();
 }
 
+// A pace changed while playing counts from the change, so the star does not jump: after a
+// while at the slow pace, a change to fast must not press at once the steps that fast would have
+// taken since play began. Each step published after the change stays within the fast pace's
+// steps since the change, with a slack of 100 ms and two steps for the animation frame's time
+// stamp, which may precede the change by a frame or more on a busy machine; the jump it guards
+// against is some 70 steps.
+async function paceChange(b, base) {
+  const page = await open(b, `${base}?lang=en`, 'pace change');
+  await page.select('#pace', 'slow');
+  await blur(page);
+  await page.click('#play');
+  await waitPlaying(page, '1');
+  // Six slow steps, more than a second: counted from play's start, fast would owe some 70 steps.
+  await page.waitForFunction(() => Number(document.body.dataset.state.split(' ')[1]) >= 6, { timeout: 20000 });
+  await record(page);
+  // The moment of the change and the state it found, taken in the change event itself.
+  await page.evaluate(() => document.getElementById('pace').addEventListener('change', () => {
+    window.changed = { t: performance.now(), state: document.body.dataset.state };
+  }, { once: true }));
+  await page.select('#pace', 'fast');
+  await sleep(600);
+  const still = await playing(page);
+  await page.click('#play');
+  await waitPlaying(page, '0');
+  const run = await take(page), at = await page.evaluate(() => window.changed);
+  const from = parse(at.state).step;
+  const after = run.seen.filter((x) => x.t >= at.t).map((x) => ({ step: parse(x.state).step, dt: x.t - at.t }));
+  const ahead = after.filter((x) => x.step - from > (pace.fast * (x.dt + 100)) / 1000 + 2);
+  check(`slow, then fast from step ${from} while playing: no step ahead of ${pace.fast} a second since the change`,
+    after.length > 0 && !ahead.length, after.length ? ahead.slice(0, 3).map((x) => `step ${x.step} ${x.dt.toFixed(0)} ms after the change`).join('; ')
+      : 'no step published after the change');
+  check('slow, then fast: still playing after the change', still === '1', still);
+  await page.close();
+}
+
 // What pauses, and what each does then. `before` is the state just before it, while playing;
 // `top` the highest step published while playing. Each returns why its result is wrong, or ''.
 const sameStep = (a, b) => (a.step >= b.step ? '' : `step went back from ${b.step} to ${a.step}`);
@@ -310,6 +346,7 @@ try {
   b = await launch(opt.browser, { viewport: { width: 1024, height: 768 } });
   await session(`${opt.browser} play in English`, () => english(b, server.url));
   await session(`${opt.browser} play in Japanese`, () => japanese(b, server.url));
+  await session(`${opt.browser} a pace changed while playing`, () => paceChange(b, server.url));
   await session(`${opt.browser} what pauses`, () => pausing(b, server.url));
   await session(`${opt.browser} Space elsewhere, reduced motion`, () => quiet(b, server.url));
   checkConsole(b);
