@@ -1,9 +1,10 @@
 // page_jump.mjs: the jumps and the sliders. Home, End, PageUp, PageDown, N and P (either case)
 // and the buttons #first, #last, #prev-stage and #next-stage each give exactly the state and the
 // frame that the equivalent arrow presses give, the stage runs read from vevo-snap's table: at
-// 1.0, at both mass bounds and across 7.9 <-> 8.0 above step 180. The mass and step sliders move
-// the state by the equivalent presses, follow the state after every key, keep their arrow keys
-// to themselves, and a jump key typed into one does nothing.
+// 1.0, at both mass bounds (PageUp from 9.1 to 9.6 stops at 10.0) and across 7.9 <-> 8.0 above
+// step 180. The mass and step sliders move the state by the equivalent presses, follow the state
+// after every key, keep their arrow keys to themselves, and a jump key typed into one does
+// nothing.
 //
 // Usage: node page_jump.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
 // (--snap, or $VEVO_SNAP, names vevo-snap, whose --csv table gives each step's stage.)
@@ -157,6 +158,11 @@ async function keys(b, base) {
   await s.walk([['ArrowUp', 1]]);  // 8.0 at 189
   await s.key('Home');
   await s.key('PageUp', 3);        // 10.0 at step 0
+  // From 9.1 to 9.6 the bound comes within the ten presses: each stops at exactly 10.0.
+  for (let down = 9; down >= 4; down--) {
+    await s.walk([['ArrowDown', down]]);
+    await s.key('PageUp');
+  }
   await s.page.close();
 }
 
