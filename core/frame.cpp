@@ -40,3 +40,25 @@ void display()
 	hr();
 	evolve(t);
 }
+
+// The cluster and the kept tracks lie over the diagram and under the captions and the star, which
+// stay on top as in display(). The age caption is the picture's age: an age set may lie past the
+// star's step's, and the cluster stands at it.
+void vevo::compose()
+{
+	if (!vevo::clon && !vevo::nkeep) {
+		display();
+		return;
+	}
+	settle();
+	double t = lifetime(), a = vevo::getage();
+	glClear(GL_COLOR_BUFFER_BIT);
+	hr();
+	vevo::drawkept(a);
+	if (vevo::clon) {
+		vevo::drawcluster(a);
+		vevo::drawturnoff(a);
+	}
+	vevo::drawlegend();
+	vevo::evolveat(t, a);
+}
