@@ -106,6 +106,8 @@ double getage()
 	return agestep(mass, s);
 }
 
+void agecaption(char out[16]) { fmtage(getage(), lifetime(), out); }
+
 int keep(double m)
 {
 	double r = roundmass(m);

@@ -110,6 +110,7 @@ int getcluster();
 // supernova before a, its last step. A negative a sets none: the picture's age is the star's.
 void setage(double a);
 double getage(); // the picture's age, 10^8 years: the age set, or the shown step's age
+void agecaption(char out[16]); // the picture's age as compose()'s caption prints it, 5 wide
 
 // Kept tracks: up to maxkept masses, in the order kept, each drawn in its own colour
 // (keptcolours in config.h) with its star at the picture's age, and named in a legend.
