@@ -22,8 +22,8 @@
 // state and leaves it alone.
 //
 // The page and vevo-snap draw with compose() instead of display(): the same frame, call for
-// call, until they turn on the cluster or keep a track (cluster.cpp, below); the desktop viewer
-// has neither.
+// call, until they turn on the cluster, keep a track or set an age (cluster.cpp, below); the
+// desktop viewer has none of these.
 //
 // Two settings belong to the front ends, never to the keys: the language of the captions
 // (start() leaves it Japanese, the desktop's only one), and the high-contrast colour map, which
@@ -64,9 +64,10 @@ void settle();             // mass rounded, its track and spline, its last step;
 void display();            // one whole frame from the state: settle(), then the picture
 
 namespace vevo {
-// The frame of the page and vevo-snap: display() itself while the cluster is off and no track is
-// kept; otherwise the diagram with the current track, the kept tracks and their stars, the
-// cluster's dots, its turn-off and the legend, then the captions and the current star on top.
+// The frame of the page and vevo-snap: display() itself while the cluster is off, no track is
+// kept and no age is set; otherwise the diagram with the current track, the kept tracks and
+// their stars, the cluster's dots, its turn-off and the legend, then the captions and the
+// current star on top, the caption saying the picture's age (getage()).
 void compose();
 }
 
@@ -99,9 +100,9 @@ void star(double m, int s, double *x, double *y, double *r, int *stage);
 //
 // The picture's age is the current star's: the age of the step it shows, so that stepping the
 // star moves the cluster. setage() sets it directly and moves the star to its step at that age;
-// the set age then stands for as long as the star stays at that step, and a step key, a slider
-// or another mass gives the picture the star's own age again. (After a mass key a front end that
-// wants the age to stay calls setage() with the age it read before.)
+// the set age then holds whenever the star is at its step for that age, and a step key, a slider
+// or another mass that puts it elsewhere gives the picture the star's own age again. (After a
+// mass key a front end that wants the age to stay calls setage() with the age it read before.)
 namespace vevo {
 void setcluster(int on); // the cluster drawn (1) or not (0), from the next frame
 int getcluster();
