@@ -92,14 +92,7 @@ std::vector<double> agegrid()
 }
 
 // The state between tests: the cluster off, no age set, nothing kept.
-void plain()
-{
-	fresh();
-	vevo::setcluster(0);
-	vevo::setage(-1.0);
-	while (vevo::nkept())
-		vevo::unkeep(0);
-}
+void plain() { fresh(); }
 
 class Cluster : public ::testing::Test {
 protected:
