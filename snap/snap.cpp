@@ -337,7 +337,8 @@ static void checkoutputs()
 	if (opt.life && opt.step)
 		bad("--step picks one frame, --life writes every step: give one of them");
 	if (!opt.life && (opt.gif || (opt.csv && !opt.cluster)))
-		bad("%s writes a whole life: add --life", opt.gif ? "--gif" : "--csv");
+		bad("%s writes a whole life: add --life%s", opt.gif ? "--gif" : "--csv",
+		    opt.gif ? "" : ", or --cluster for the cluster's table");
 	if (!opt.out && !opt.gif && !opt.csv)
 		bad("nothing to write: give -o FILE, or --life with -o DIR, --gif FILE or --csv FILE");
 	struct {
