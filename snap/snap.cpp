@@ -37,7 +37,8 @@ static void usage()
 	      "                 [--colors normal|contrast] -o FILE.png\n"
 	      "       vevo-snap [--mass M] [--style open|filled] [--scale N] [--lang ja|en] [--colors normal|contrast]\n"
 	      "                 --life [-o DIR] [--gif FILE.gif] [--csv FILE.csv]\n"
-	      "       vevo-snap ... [--cluster] [--age YEARS] [--keep M[,M[,M]]] [-o FILE.png] [--csv FILE.csv]\n"
+	      "       vevo-snap [--mass M] [--step S | --age YEARS] [--keep M[,M[,M]]] [...] --cluster\n"
+	      "                 [-o FILE.png] [--csv FILE.csv]\n"
 	      "\n"
 	      "Writes the frame of the vevo viewer for a state, as the viewer shows it, without a display.\n"
 	      "\n"
@@ -58,20 +59,20 @@ static void usage()
 	      "                  log L, L (solar), radius (solar), stage caption and its English; UTF-8\n"
 	      "                  with --cluster: one row per star of the cluster: its mass, then the same\n"
 	      "                  columns for that mass at its step\n"
-	      "  --cluster       the 93 stars of masses 0.8 to 10.0 by 0.1, born together, as dots at the\n"
-	      "                  star's age, their main-sequence turn-off marked and named\n"
-	      "  --age YEARS     the age, 1e6 to 13.8e9 years (such as 3.5e9): the star goes to its last\n"
+	      "  --cluster       a cluster: the 93 masses 0.8 to 10.0 by 0.1, born together, as dots at\n"
+	      "                  the star's age, the heaviest still on the main sequence (the turn-off)\n"
+	      "                  marked and named\n"
+	      "  --age YEARS     the age, 1e6 to 13.8e9 years (such as 3.5e9); the star goes to its last\n"
 	      "                  step of that age or younger (not with --step or --life)\n"
 	      "  --keep M,M,M    up to three more tracks, each mass as --mass takes it, in colours of\n"
-	      "                  their own with their stars at the star's age\n"
+	      "                  their own, each with its star at the star's age\n"
 	      "  -h, --help      this text\n"
 	      "  --version       the version\n"
 	      "  --              the end of the options\n"
 	      "\n"
-	      "Numbers are plain decimals, such as 2, 2.5 or 0.85; an age may also have an exponent, such as\n"
-	      "3.5e9. A FILE of - is standard output, for a\n"
-	      "pipe; only one output may be -. A file is replaced whole and keeps its permissions; a FIFO\n"
-	      "or device is written in place.\n",
+	      "Numbers are plain decimals, such as 2, 2.5 or 0.85; an age may also have an exponent, as in\n"
+	      "3.5e9. A FILE of - is standard output, for a pipe; only one output may be -. A file is\n"
+	      "replaced whole and keeps its permissions; a FIFO or device is written in place.\n",
 	      stdout);
 }
 
