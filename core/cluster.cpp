@@ -18,7 +18,8 @@ int keptc[maxkept];
 // ---- where a star stands at an age ----
 
 // The ages never fall from one step to the next, so halving the range finds the last step not
-// older than a. Step 0 has age 0; anything before counts as step 0.
+// older than a. Step 0 has age 0; anything before counts as step 0. Where two steps share one
+// age (a white dwarf's 175 and 176) the star stands at the later one at that age.
 int stepat(double m, double a)
 {
 	int lo = 0, hi = last(m);
