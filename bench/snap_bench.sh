@@ -1,7 +1,8 @@
 #!/bin/sh
 # snap_bench.sh: vevo-snap's times and sizes: one snapshot from process start to file written
-# against a process that only creates the same EGL context (bench/egl_only.cpp), runs
-# interleaved so that both see the same load; then a whole life as PNGs and as one GIF.
+# against a process that only creates the same EGL context (bench/egl_only.cpp), and the same
+# snapshot with the cluster (and with three kept tracks too) against it, runs interleaved so that
+# all see the same load; then a whole life as PNGs and as one GIF.
 # Usage: sh bench/snap_bench.sh BUILD_DIR [RUNS]   (a build with -DVEVO_BENCH=ON)
 set -eu
 build=${1:?usage: snap_bench.sh BUILD_DIR [RUNS]}
@@ -32,12 +33,16 @@ median() { sort -n | awk '{v[NR] = $1} END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[
 : >"$tmp/base"
 : >"$tmp/table"
 : >"$tmp/snap"
+: >"$tmp/cluster"
+: >"$tmp/kept"
 i=0
 while [ $i -lt "$runs" ]; do
 	run "$base" >>"$tmp/base"
 	# The table alone: it needs no context, as it draws no frame.
 	run "$snap" --mass 1.0 --life --csv "$tmp/t.csv" >>"$tmp/table"
 	run "$snap" --mass 1.0 --step 60 -o "$tmp/star.png" >>"$tmp/snap"
+	run "$snap" --mass 1.0 --step 60 --cluster -o "$tmp/cluster.png" >>"$tmp/cluster"
+	run "$snap" --mass 1.0 --step 60 --cluster --keep 2.5,5.0,10.0 -o "$tmp/kept.png" >>"$tmp/kept"
 	i=$((i + 1))
 done
 for col in 1 2; do
@@ -46,7 +51,10 @@ for col in 1 2; do
 	b=$(cut -d' ' -f$col "$tmp/base" | median)
 	f=$(cut -d' ' -f$col "$tmp/table" | median)
 	s=$(cut -d' ' -f$col "$tmp/snap" | median)
+	c=$(cut -d' ' -f$col "$tmp/cluster" | median)
+	k=$(cut -d' ' -f$col "$tmp/kept" | median)
 	echo "median of $runs runs, $what ms: context only $b; the table alone (no context) $f; one snapshot $s, ratio to context only $(echo "$s $b" | awk '{printf "%.2f", $1 / $2}')"
+	echo "median of $runs runs, $what ms: the snapshot with --cluster $c, ratio to the snapshot $(echo "$c $s" | awk '{printf "%.2f", $1 / $2}'); with --cluster and three --keep $k, ratio $(echo "$k $s" | awk '{printf "%.2f", $1 / $2}')"
 done
 echo "snapshot size: $(stat -c %s "$tmp/star.png") bytes (800x600 PNG)"
 echo "load average before the life runs: $(cut -d' ' -f1-3 /proc/loadavg)"

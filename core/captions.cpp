@@ -21,6 +21,13 @@ static const char *const texts[][2] = {
 	{"惑星状星雲を経て白色矮星へ", "Through a planetary nebula to a white dwarf"},
 	{"白色矮星へ", "To a white dwarf"},
 	{"超新星爆発", "Supernova explosion"},
+	// The cluster's turn-off, on the row below the captions from x = 48: its mass follows, five
+	// wide (">10.00" above the range), or the word for a cluster whose every star has left the
+	// main sequence; 15 cells at most, well before the legend at x = 360.
+	{"転向点:", "Turn-off:"},
+	{" なし", " none"},
+	// The cluster's table: the row of a star no longer there.
+	{"超新星爆発で消滅", "Gone in its supernova explosion"},
 };
 
 const char *captext(int k, int en) { return texts[k][en ? 1 : 0]; }

@@ -247,17 +247,19 @@ void gcirclef(int x, int y, int rx, int ry)
 static int pxx(double x) { return (int)(x * xscale + ixc + 0.5); }
 static int pxy(double y) { return (int)(iyc - y * yscale + 0.5); }
 
-void drawtrack()
+namespace vevo {
+
+void curve(const double *x, const double *y, const double *x1, const double *y1, const double *h, int n)
 {
 	int px = 0, py = 0;
 
-	if (nxm < 1)
+	if (n < 1)
 		return;
-	for (int j = 1; j <= nxm; j++)
+	for (int j = 1; j <= n; j++)
 		for (int s = 0; s <= 10; s++) {
-			double x, y;
-			trackpt(j - 1, s * 0.1, &x, &y);
-			int ix = pxx(x), iy = pxy(y);
+			double cx, cy;
+			curvept(x, y, x1, y1, h, j - 1, s * 0.1, &cx, &cy);
+			int ix = pxx(cx), iy = pxy(cy);
 			if (j == 1 && s == 0)
 				gcircle(ix, iy, 2, 2);
 			// The first sample of a later segment is the last one of the segment before.
@@ -267,6 +269,23 @@ void drawtrack()
 			py = iy;
 		}
 }
+
+void topixel(double x, double y, int *ix, int *iy)
+{
+	*ix = pxx(x);
+	*iy = pxy(y);
+}
+
+// The symbol's size grows with the square root of the radius, so that giants still fit.
+int starsize(double r)
+{
+	int n = (int)(4.0 * sqrt(r) + 0.5);
+	return n <= 0 ? 1 : n;
+}
+
+}
+
+void drawtrack() { vevo::curve(xx, yy, xx1, yy1, hh, nxm); }
 
 void spect(double x)
 {
@@ -293,10 +312,7 @@ void drawstar(double x, double y, int i)
 	int ix = pxx(x), iy = pxy(y);
 	double rs;
 	radius(x, y, &rs);
-	// The symbol's size grows with the square root of the radius, so that giants still fit.
-	int r = (int)(4.0 * sqrt(rs) + 0.5);
-	if (r <= 0)
-		r = 1;
+	int r = vevo::starsize(rs);
 	// Point 36 is the last point of the tracks of 8 solar masses and more: the supernova.
 	bool sn = supernova(mass) && i == 36;
 	if (sn) {
@@ -436,7 +452,11 @@ void hr()
 // The captions go on after the diagram and the star last, so that both lie on top of it. Their
 // texts, in the language lang, come from the core's one table (captions.cpp), and the English
 // ones take the same places as the Japanese.
-void evolve(double t)
+void evolve(double t) { vevo::evolveat(t, -1.0); }
+
+// A cluster's age may lie past its step's (a white dwarf long cooled, a star gone): the caption
+// says the picture's age, the one the cluster stands at.
+void vevo::evolveat(double t, double shown)
 {
 	char buf[64], num[16];
 	int i;
@@ -448,7 +468,7 @@ void evolve(double t)
 	glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 	snprintf(buf, sizeof buf, "%s%5.2f", captext(tmass, lang), mass);
 	render_jstring(48, 24, buf);
-	fmtage(a, t, num);
+	fmtage(shown < 0.0 ? a : shown, t, num);
 	snprintf(buf, sizeof buf, "%s%s%s", captext(tage, lang), num, captext(tyears, lang));
 	render_jstring(160, 24, buf);
 	stage(i);

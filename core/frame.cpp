@@ -40,3 +40,26 @@ void display()
 	hr();
 	evolve(t);
 }
+
+// The cluster and the kept tracks lie over the diagram and under the captions and the star, which
+// stay on top as in display(). The age caption is the picture's age, which differs from
+// display()'s only where an age was set: it may lie past the star's step's (a white dwarf long
+// cooled, a star gone), and the cluster and the kept stars stand at it.
+void vevo::compose()
+{
+	if (!vevo::clon && !vevo::nkeep && vevo::clage < 0.0) {
+		display();
+		return;
+	}
+	settle();
+	double t = lifetime(), a = vevo::getage();
+	glClear(GL_COLOR_BUFFER_BIT);
+	hr();
+	vevo::drawkept(a);
+	if (vevo::clon) {
+		vevo::drawcluster(a);
+		vevo::drawturnoff(a);
+	}
+	vevo::drawlegend();
+	vevo::evolveat(t, a);
+}

@@ -62,8 +62,24 @@ void curvept(const double *x, const double *y, const double *x1, const double *y
 double ageof(double m, int s, double t, int *i, double *f);
 double lifeof(double m);
 
+// ---- model.cpp: the track of any mass ----
+// A track of its own, as settle() makes the viewer's: the points, their spline and the last
+// point and step. Entries past the last point stay finite (zero, or another mass's), which is
+// all the curve asks of them.
+struct owntrack {
+	int h;       // mass in hundredths of a solar mass; 0: not made yet
+	int n, last; // last point and last step
+	double x[60], y[60], x1[60], y1[60], hh[60];
+};
+namespace vevo {
+// The track of mass m, made on first use and kept in a slot that a mass 2.56 apart shares: the
+// reference holds until the next call for another mass.
+const owntrack &trackof(double m);
+}
+
 // ---- captions.cpp: the caption table ----
 enum { tmass, tage, tyears, tlabel, tgap, tstages }; // rows of the table; the stages follow tstages
+enum { tturn = tstages + nstages, tnone, tgone };   // the cluster's rows, after the stages
 const char *captext(int k, int en);                 // row k in Japanese, or English when en
 const char *stagename(int i, double m, int en);     // stage caption of segment i for mass m
 int stageof(int i, double m);                       // stage number of segment i for mass m
@@ -74,11 +90,21 @@ void gcircle(int x, int y, int rx, int ry);
 void gcirclef(int x, int y, int rx, int ry);
 void drawtrack();
 void spect(double x);
+namespace vevo {
+// The curve through points 0..n with the spline x1, y1, h (a track, the viewer's or one of its
+// own), with the small circle at its start, in the current colour.
+void curve(const double *x, const double *y, const double *x1, const double *y1, const double *h, int n);
+void topixel(double x, double y, int *ix, int *iy); // log Teff, log L to the picture's pixel
+int starsize(double r); // the star symbol's radius in pixels for a radius r in solar radii
+}
 void drawstar(double x, double y, int i);
 void chg2(double x1, double y1, double x2, double y2, int *ix1, int *iy1, int *ix2, int *iy2);
 void hraxis();
 void hr();            // the diagram with the track; the spline must be settled
 void evolve(double t); // captions, stage and star at istep, t being lifetime()
+namespace vevo {
+void evolveat(double t, double a); // the same with the age a in the caption; negative: the step's
+}
 void stage(int i);     // the stage caption of segment i, then a flush
 
 // ---- jtext.cpp: Japanese text ----
@@ -90,5 +116,20 @@ int _sjis2slot(int b);          // slot of a single byte that is not a lead byte
 int _sjis2slot(int p, int q);   // slot of a lead byte p with its trail byte q
 void utf82sjis(const char *in, char *out); // out: 512 bytes; reads in to its NUL, at most 511 bytes
 void render_jstring(int x, int y, const char *text);
+
+// ---- cluster.cpp: the cluster and the kept tracks; front ends use vevo.h's functions ----
+namespace vevo {
+extern int clon;                // the cluster drawn: 1, or 0
+extern double clage;            // the age setage() set, 10^8 years; negative: none
+extern int nkeep;               // kept tracks, 0..maxkept
+extern double keptm[maxkept];   // their masses in the order kept, whole hundredths
+extern int keptc[maxkept];      // the colour of each, an index of keptcolours (config.h)
+int stepat(double m, double a); // the last step of m whose age is at most a (0 before step 0)
+// Drawing at the age a, 10^8 years; the state settled.
+void drawkept(double a);    // each kept track in its colour, with its star's ring at a
+void drawcluster(double a); // each star still there as a dot in its temperature's colour
+void drawturnoff(double a); // the turn-off's ring and its name, on the row below the captions
+void drawlegend();          // each kept track's mass in its colour, on that row
+}
 
 #endif

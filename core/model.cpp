@@ -2,19 +2,10 @@
 // and spline made once and kept, the star and its age at any step.
 #include "internal.h"
 
-// A track of its own, as settle() makes the viewer's: the points, their spline and the last
-// point and step. Entries past the last point stay finite (zero, or another mass's), which is
-// all the curve asks of them.
-struct owntrack {
-	int h;       // mass in hundredths of a solar mass; 0: not made yet
-	int n, last; // last point and last step
-	double x[60], y[60], x1[60], y1[60], hh[60];
-};
-
 // One slot per mass modulo 256: the 93 masses the keys reach (multiples of ten hundredths)
 // never share a slot, so a cluster of them is made once and then only read. Static, so that no
 // frame allocates.
-static owntrack kept[256];
+static owntrack tracks[256];
 
 // The mass as settle() rounds it, in hundredths, kept within the bounds the tables cover.
 static int hundredths(double m)
@@ -24,10 +15,14 @@ static int hundredths(double m)
 	return h < lo ? lo : h > hi ? hi : h;
 }
 
-static const owntrack &trackof(double m)
+namespace vevo {
+
+double roundmass(double m) { return hundredths(m) * 0.01; }
+
+const owntrack &trackof(double m)
 {
 	int h = hundredths(m);
-	owntrack &t = kept[h & 255];
+	owntrack &t = tracks[h & 255];
 	if (t.h != h) {
 		double a[60], b[60], z[60], z1[60];
 		// The rounded mass exactly as settle() leaves it; every pair of neighbouring tables, as
@@ -39,6 +34,8 @@ static const owntrack &trackof(double m)
 		t.h = h;
 	}
 	return t;
+}
+
 }
 
 // A step past the track's end would read past its points: it counts as the last, as the frame

@@ -5,8 +5,9 @@
 
 // Plain UTF-8 without a byte-order mark: LibreOffice and Gnumeric read it as it is, and a mark
 // would end up in the first header cell of tools that do not expect one.
-const char csvhead[] =
-	"step,age (10^8 years),log Teff,Teff (K),log L,L (solar),radius (solar),stage,stage (English)\n";
+#define ROWHEAD "step,age (10^8 years),log Teff,Teff (K),log L,L (solar),radius (solar),stage,stage (English)\n"
+const char csvhead[] = ROWHEAD;
+const char vevo::clusterhead[] = "mass (solar)," ROWHEAD;
 
 // Captions hold commas ("He->C,O"), so text fields are quoted as RFC 4180 has it. Returns the
 // new end; stops short of the buffer's last byte.
@@ -24,6 +25,28 @@ static char *quoted(char *p, char *end, const char *s)
 	return p;
 }
 
+// The two texts quoted after what out holds up to n bytes, then the line's end.
+static void texts(char *out, int n, const char *ja, const char *en)
+{
+	// The longest row is under 200 bytes; the bounds only keep a mistake from writing past out.
+	char *p = out + (n < rowmax ? n : rowmax - 1), *end = out + rowmax - 2;
+	p = quoted(p, end, ja);
+	if (p < end)
+		*p++ = ',';
+	p = quoted(p, end, en);
+	*p++ = '\n';
+	*p = 0;
+}
+
+// A row after the n bytes that out holds: step s at age a, log Teff x, log L y, radius r, stage k.
+static void putrow(char *out, int n, int s, double a, double x, double y, double r, int k)
+{
+	if (n < rowmax)
+		n += snprintf(out + n, rowmax - n, "%d,%.4f,%.4f,%.0f,%.4f,%.6g,%.6g,", s, a, x, pow(10.0, x), y,
+			      pow(10.0, y), r);
+	texts(out, n, stagetext(k, 0), stagetext(k, 1));
+}
+
 void csvrow(int s, char out[rowmax])
 {
 	int i;
@@ -31,15 +54,22 @@ void csvrow(int s, char out[rowmax])
 	double a = age(s, t, &i, &fr);
 	trackpt(i, fr, &x, &y);
 	radius(x, y, &r);
-	int n = snprintf(out, rowmax, "%d,%.4f,%.4f,%.0f,%.4f,%.6g,%.6g,", s, a, x, pow(10.0, x), y, pow(10.0, y), r);
-	// The longest row is under 200 bytes; the bounds only keep a mistake from writing past out.
-	char *p = out + (n < rowmax ? n : rowmax - 1), *end = out + rowmax - 2;
-	p = quoted(p, end, caption(i, mass));
-	if (p < end)
-		*p++ = ',';
-	p = quoted(p, end, english(i, mass));
-	*p++ = '\n';
-	*p = 0;
+	putrow(out, 0, s, a, x, y, r, stageof(i, mass));
+}
+
+// The single star's row from the model for the mass, which gives the viewer's numbers bit for bit.
+void vevo::clusterrow(int k, double a, char out[rowmax])
+{
+	double m = clustermass(k), x, y, r;
+	int s = clusterstep(m, a), st;
+	int n = snprintf(out, rowmax, "%.2f,", m);
+	if (s < 0) {
+		n += snprintf(out + n, rowmax - n, ",,,,,,,");
+		texts(out, n, captext(tgone, 0), captext(tgone, 1));
+		return;
+	}
+	star(m, s, &x, &y, &r, &st);
+	putrow(out, n, s, agestep(m, s), x, y, r, st);
 }
 
 int stepstar(int s, double *x, double *y, double *r)

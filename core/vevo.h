@@ -21,6 +21,10 @@
 // step, which shown() names. The model for any mass (vevo::star and its kin) needs no settled
 // state and leaves it alone.
 //
+// The page and vevo-snap draw with compose() instead of display(): the same frame, call for
+// call, until they turn on the cluster, keep a track or set an age (cluster.cpp, below); the
+// desktop viewer has none of these.
+//
 // Two settings belong to the front ends, never to the keys: the language of the captions
 // (start() leaves it Japanese, the desktop's only one), and the high-contrast colour map, which
 // a front end applies to the pixels it drew (hicontrast()); the core always draws in its own
@@ -59,6 +63,14 @@ void resize(int w, int h); // one unit per pixel, anchored top-left, for a w x h
 void settle();             // mass rounded, its track and spline, its last step; no drawing
 void display();            // one whole frame from the state: settle(), then the picture
 
+namespace vevo {
+// The frame of the page and vevo-snap: display() itself while the cluster is off, no track is
+// kept and no age is set; otherwise the diagram with the current track, the kept tracks and
+// their stars, the cluster's dots, its turn-off and the legend, then the captions and the
+// current star on top, the caption saying the picture's age (getage()).
+void compose();
+}
+
 // ---- evol.cpp: the evolution model of the settled track ----
 double lifetime(); // main-sequence lifetime of the current mass, 10^8 years
 // Age in 10^8 years at step s (0..last) of the current mass, t being lifetime(); the star
@@ -73,10 +85,52 @@ void agetext(int s, char out[16]);      // the age at step s as the caption prin
 // runs from 0 to last(m). Each answer equals what the viewer's own state gives for that mass
 // and step, bit for bit.
 namespace vevo {
+double roundmass(double m);       // m as settle() rounds it, within massmin..massmax
 int last(double m);               // the track's last step: 189 or 180
 double agestep(double m, int s);  // age at step s, 10^8 years
 // The star at step s: log Teff, log L, radius in solar radii, stage number (stage*).
 void star(double m, int s, double *x, double *y, double *r, int *stage);
+}
+
+// ---- cluster.cpp: a cluster at one age and tracks kept beside the current one ----
+// Ages are in 10^8 years, as the model's. The cluster is the nmasses masses the keys reach, born
+// together; at an age a each star sits at the last step of its own track whose age is at most
+// a: where the single-star frame draws that mass at that step. A white dwarf whose life ended
+// before a stays at its last step; a star whose supernova came before a is gone.
+//
+// The picture's age is the current star's: the age of the step it shows, so that stepping the
+// star moves the cluster. setage() sets it directly and moves the star to its step at that age;
+// the set age then holds whenever the star is at its step for that age, and a step key, a slider
+// or another mass that puts it elsewhere gives the picture the star's own age again. (After a
+// mass key a front end that wants the age to stay calls setage() with the age it read before.)
+namespace vevo {
+void setcluster(int on); // the cluster drawn (1) or not (0), from the next frame
+int getcluster();
+// Sets the age a (10^8 years, agemin..agemax being the age control's range) and puts the
+// current star at its step at a: its last step whose age is at most a; for a star gone in its
+// supernova before a, its last step. A negative a sets none: the picture's age is the star's.
+void setage(double a);
+double getage(); // the picture's age, 10^8 years: the age set, or the shown step's age
+void agecaption(char out[16]); // the picture's age as compose()'s caption prints it, 5 wide
+
+// Kept tracks: up to maxkept masses, in the order kept, each drawn in its own colour
+// (keptcolours in config.h) with its star at the picture's age, and named in a legend.
+int keep(double m);      // keeps mass m, rounded as the viewer rounds it: 1, or 0 when all
+                         // maxkept are kept or that mass already is
+int unkeep(int k);       // removes the k-th kept track (0..nkept()-1); the rest keep their order
+                         // and their colours; 0 when there is no such track
+int nkept();             // how many are kept
+double kept(int k);      // the k-th kept mass, whole hundredths; 0 when there is none
+int keptcolour(int k);   // the k-th kept track's colour, an index of keptcolours; -1 when none
+
+double clustermass(int k);          // the k-th star's mass, k from 0 (massmin) to nmasses - 1
+int clusterstep(double m, double a); // the step of mass m at age a; -1: gone in its supernova
+// The turn-off at age a: the heaviest of the cluster's masses still on the main sequence;
+// turnabove when even massmax still is (the turn-off lies above the masses shown), turnnone
+// when none is.
+inline constexpr double turnnone = 0.0, turnabove = -1.0;
+double turnoff(double a);
+int clustercount(double a, int k); // stars at a in stage k (stage*), or gone for k = nstages
 }
 
 // ---- captions.cpp: the one table of caption texts, Japanese and English ----
@@ -100,6 +154,13 @@ const char *stepcaption(int s, int en); // the stage caption at step s (0..last)
 // The runs of steps 0..last that show one stage each, in order: run k covers steps first[k] to
 // last[k]. Returns the number of runs.
 int stageruns(int first[maxruns], int last[maxruns]);
+namespace vevo {
+extern const char clusterhead[]; // the cluster table's header line: "mass (solar)," and csvhead's
+// The row of the cluster's k-th star at age a, ending in "\n": its mass, then the columns of
+// csvrow() for that mass at its step at a; for a star gone in its supernova, the mass and empty
+// numbers, and the stage columns say so.
+void clusterrow(int k, double a, char out[rowmax]);
+}
 
 // ---- colours.cpp: the high-contrast colour map (config.h) applied; the desktop never uses it ----
 void hicontrast(unsigned char *rgba, int n);   // maps n RGBA pixels in place, alpha kept

@@ -1,8 +1,9 @@
 // snap.cpp: vevo-snap: the viewer's frame of any state as a PNG, a whole life as PNGs, a GIF or a table.
 //
 // What it does: reaches a state as the viewer does (its start values, then the mass, step and
-// symbol style given), draws the frame with the viewer's own display() into an off-screen Mesa
-// context, reads the pixels back and writes them. No display is needed.
+// symbol style given), draws the frame with the viewer's own drawing into an off-screen Mesa
+// context, reads the pixels back and writes them. No display is needed. The page's additions,
+// the cluster at one age and kept tracks, are drawn by the same core as the page draws them.
 //
 // Outputs go through output.h: files are written whole or not at all, "-" is standard output.
 // Exit status: 0 done, 1 an output could not be written (or no GL, or out of memory), 2 bad
@@ -36,6 +37,8 @@ static void usage()
 	      "                 [--colors normal|contrast] -o FILE.png\n"
 	      "       vevo-snap [--mass M] [--style open|filled] [--scale N] [--lang ja|en] [--colors normal|contrast]\n"
 	      "                 --life [-o DIR] [--gif FILE.gif] [--csv FILE.csv]\n"
+	      "       vevo-snap [--mass M] [--step S | --age YEARS] [--keep M[,M[,M]]] [...] --cluster\n"
+	      "                 [-o FILE.png] [--csv FILE.csv]\n"
 	      "\n"
 	      "Writes the frame of the vevo viewer for a state, as the viewer shows it, without a display.\n"
 	      "\n"
@@ -54,13 +57,22 @@ static void usage()
 	      "  --gif FILE      with --life: the whole life as one animated GIF\n"
 	      "  --csv FILE      with --life: one row per step: step, age (10^8 years), log Teff, Teff (K),\n"
 	      "                  log L, L (solar), radius (solar), stage caption and its English; UTF-8\n"
+	      "                  with --cluster: one row per star of the cluster: its mass, then the same\n"
+	      "                  columns for that mass at its step\n"
+	      "  --cluster       a cluster: the 93 masses 0.8 to 10.0 by 0.1, born together, as dots at\n"
+	      "                  the star's age, the heaviest still on the main sequence (the turn-off)\n"
+	      "                  marked and named\n"
+	      "  --age YEARS     the age, 1e6 to 13.8e9 years (such as 3.5e9); the star goes to its last\n"
+	      "                  step of that age or younger (not with --step or --life)\n"
+	      "  --keep M,M,M    up to three more tracks, each mass as --mass takes it, in colours of\n"
+	      "                  their own, each with its star at the star's age\n"
 	      "  -h, --help      this text\n"
 	      "  --version       the version\n"
 	      "  --              the end of the options\n"
 	      "\n"
-	      "Numbers are plain decimals, such as 2, 2.5 or 0.85. A FILE of - is standard output, for a\n"
-	      "pipe; only one output may be -. A file is replaced whole and keeps its permissions; a FIFO\n"
-	      "or device is written in place.\n",
+	      "Numbers are plain decimals, such as 2, 2.5 or 0.85; an age may also have an exponent, as in\n"
+	      "3.5e9. A FILE of - is standard output, for a pipe; only one output may be -. A file is\n"
+	      "replaced whole and keeps its permissions; a FIFO or device is written in place.\n",
 	      stdout);
 }
 
@@ -78,10 +90,12 @@ static const char *steprange = "a whole step from 0 to the track's last step (18
 static const char *scalerange = "a whole factor from 1 to 10";
 static const char *outfile = "a file name, or - for standard output (with --life, a directory)";
 static const char *lifefile = "a file name, or - for standard output";
+static const char *agerange = "an age in years from 1e6 to 13.8e9 (1 million to 13.8 billion), such as 3.5e9";
+static const char *keeprange = "one to three masses from 0.8 to 10.0 (solar masses), such as 1.0,5.0";
 
 static struct {
-	const char *mass, *step, *style, *scale, *lang, *colors, *out, *gif, *csv;
-	bool life, help, version;
+	const char *mass, *step, *style, *scale, *lang, *colors, *out, *gif, *csv, *age, *keep;
+	bool life, help, version, cluster;
 } opt;
 
 // One row per option. A valued option keeps its text in value (checked once all are read),
@@ -103,6 +117,9 @@ static const struct option {
 	{"--gif", &opt.gif, nullptr, lifefile},
 	{"--csv", &opt.csv, nullptr, lifefile},
 	{"--life", nullptr, &opt.life, nullptr},
+	{"--age", &opt.age, nullptr, agerange},
+	{"--keep", &opt.keep, nullptr, keeprange},
+	{"--cluster", nullptr, &opt.cluster, nullptr},
 	{"--help", nullptr, &opt.help, nullptr},
 	{"-h", nullptr, &opt.help, nullptr},
 	{"--version", nullptr, &opt.version, nullptr},
@@ -172,6 +189,32 @@ static bool decimal(const char *s, double *v)
 	return true;
 }
 
+// A plain decimal with, if need be, a power of ten after e or E ("3.5e9", "1E+6"): how an age in
+// years is written. Still no sign before it, spaces, hex, inf or nan.
+static bool scientific(const char *s, double *v)
+{
+	size_t digits = strspn(s, "0123456789");
+	const char *p = s + digits;
+	if (*p == '.') {
+		size_t more = strspn(p + 1, "0123456789");
+		digits += more;
+		p += 1 + more;
+	}
+	if (digits == 0)
+		return false;
+	if (*p == 'e' || *p == 'E') {
+		p += p[1] == '+' || p[1] == '-' ? 2 : 1;
+		size_t e = strspn(p, "0123456789");
+		if (e == 0)
+			return false;
+		p += e;
+	}
+	if (*p)
+		return false;
+	*v = strtod(s, nullptr);
+	return true;
+}
+
 // Digits only; one too large for a long becomes LONG_MAX, which every range refuses.
 static bool whole(const char *s, long *v)
 {
@@ -193,6 +236,69 @@ static int say(const char *text)
 	if (fflush(stdout) != 0 || ferror(stdout) || fclose(stdout) != 0)
 		ioerror("-", errno ? errno : EIO);
 	return 0;
+}
+
+// ---- the cluster and kept tracks ----
+
+// --age in 10^8 years, the model's unit; negative when not given.
+static double ageopt = -1.0;
+
+// Checked before the outputs, as the other options are; the age is set once the state has
+// settled (run()), the kept tracks here.
+static void clusteroptions()
+{
+	if (opt.age) {
+		double y;
+		if (!scientific(opt.age, &y))
+			bad("--age '%s': not a number of years such as 3.5e9 or 4600000000; %s", opt.age, agerange);
+		// Divided, not multiplied, so that 1e6 and 13.8e9 give exactly the bounds.
+		ageopt = y / 1e8;
+		if (!(ageopt >= agemin && ageopt <= agemax))
+			bad("--age '%s': %s", opt.age, agerange);
+		if (opt.step)
+			bad("--age puts the star at its step at that age: give --step or --age, not both");
+		if (opt.life)
+			bad("--age picks one frame's age, --life writes every step: give one of them");
+	}
+	if (opt.keep) {
+		std::string list = opt.keep;
+		size_t from = 0;
+		for (int n = 0;; n++) {
+			size_t comma = list.find(',', from);
+			std::string one = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+			double m;
+			if (n == maxkept)
+				bad("--keep '%s': more than %d masses; %s", opt.keep, maxkept, keeprange);
+			if (!decimal(one.c_str(), &m))
+				bad("--keep '%s': '%s' is not a plain decimal number such as 2.5; %s", opt.keep, one.c_str(),
+				    keeprange);
+			if (!(m >= massmin && m <= massmax))
+				bad("--keep '%s': '%s' is not %s", opt.keep, one.c_str(), massrange);
+			// Kept as the viewer rounds the mass, so 1 and 1.001 are the same track.
+			if (!vevo::keep(m))
+				bad("--keep '%s': %.2f twice", opt.keep, vevo::roundmass(m));
+			if (comma == std::string::npos)
+				break;
+			from = comma + 1;
+		}
+	}
+	if (opt.cluster && opt.life && opt.csv)
+		bad("--csv writes the star's table with --life and the cluster's with --cluster: give one of them");
+	vevo::setcluster(opt.cluster);
+}
+
+// The cluster's table at the picture's age: one row per star, the mass first.
+static void writecluster(const char *path)
+{
+	FILE *f = outopen(ocsv, path);
+	char row[rowmax];
+	double a = vevo::getage();
+	fputs(vevo::clusterhead, f);
+	for (int k = 0; k < nmasses; k++) {
+		vevo::clusterrow(k, a, row);
+		fputs(row, f);
+	}
+	outclose(ocsv);
 }
 
 // ---- CSV ----
@@ -217,7 +323,7 @@ static bool contrast;
 
 static std::vector<unsigned char> frame()
 {
-	display();
+	vevo::compose();
 	std::vector<unsigned char> rgba = egl::read(), rgb(picw * pich * 3);
 	if (contrast)
 		hicontrast(rgba.data(), picw * pich);
@@ -231,8 +337,9 @@ static void checkoutputs()
 {
 	if (opt.life && opt.step)
 		bad("--step picks one frame, --life writes every step: give one of them");
-	if (!opt.life && (opt.gif || opt.csv))
-		bad("%s writes a whole life: add --life", opt.gif ? "--gif" : "--csv");
+	if (!opt.life && (opt.gif || (opt.csv && !opt.cluster)))
+		bad("%s writes a whole life: add --life%s", opt.gif ? "--gif" : "--csv",
+		    opt.gif ? "" : ", or --cluster for the cluster's table");
 	if (!opt.out && !opt.gif && !opt.csv)
 		bad("nothing to write: give -o FILE, or --life with -o DIR, --gif FILE or --csv FILE");
 	struct {
@@ -313,6 +420,7 @@ static int run(int argc, char **argv)
 			bad("--scale '%s': %s", opt.scale, scalerange);
 		scale = (int)n;
 	}
+	clusteroptions();
 	checkoutputs();
 
 	// The state settles as the viewer's first frame settles it: the mass rounded, and the
@@ -323,13 +431,19 @@ static int run(int argc, char **argv)
 		bad("--step '%s': a step from 0 to %d, the last step of the track of %.2f solar masses", opt.step, last,
 		    vevo::getmass());
 	vevo::setstep((int)step);
+	if (ageopt >= 0.0)
+		vevo::setage(ageopt);
 
 	// The table comes from the model alone and needs no GL.
 	if (opt.life && opt.out)
 		outdir(opt.out);
-	if (opt.csv)
+	if (opt.csv && opt.cluster)
+		writecluster(opt.csv);
+	else if (opt.csv)
 		writecsv(opt.csv);
 	if (opt.life && !opt.out && !opt.gif)
+		return 0;
+	if (opt.cluster && !opt.life && !opt.out)
 		return 0;
 
 	// The driver's own warnings would come before our one line; EGL_LOG_LEVEL set by the

@@ -1,4 +1,5 @@
-// contrast.h: the high-contrast colour map as the tests expect it, and the WCAG 2 contrast ratio.
+// contrast.h: the high-contrast colour map as the tests expect it, the WCAG 2 contrast ratio and the
+// CIE76 colour difference.
 #ifndef CONTRAST_H
 #define CONTRAST_H
 
@@ -48,6 +49,33 @@ inline double ratio(rgb a, rgb b)
 {
 	double la = luminance(a), lb = luminance(b);
 	return la > lb ? (la + 0.05) / (lb + 0.05) : (lb + 0.05) / (la + 0.05);
+}
+
+// CIE76 colour difference: the distance of two sRGB colours in CIELAB (D65 white), in which
+// about 2.3 is a just noticeable difference and colours 40 apart are plainly different ones.
+inline double deltae(rgb a, rgb b)
+{
+	auto lab = [](rgb c, double out[3]) {
+		auto lin = [](int v) {
+			double s = v / 255.0;
+			return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+		};
+		double r = lin(c.r), g = lin(c.g), bl = lin(c.b);
+		double x = (0.4124 * r + 0.3576 * g + 0.1805 * bl) / 0.95047;
+		double y = 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+		double z = (0.0193 * r + 0.1192 * g + 0.9505 * bl) / 1.08883;
+		auto f = [](double t) {
+			const double d = 6.0 / 29.0;
+			return t > d * d * d ? std::cbrt(t) : t / (3.0 * d * d) + 4.0 / 29.0;
+		};
+		out[0] = 116.0 * f(y) - 16.0;
+		out[1] = 500.0 * (f(x) - f(y));
+		out[2] = 200.0 * (f(y) - f(z));
+	};
+	double p[3], q[3];
+	lab(a, p);
+	lab(b, q);
+	return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
 }
 
 }

@@ -37,7 +37,7 @@ void oneline(const snap::result &r, const std::vector<std::string> &want)
 
 TEST(SnapErrors, BadOptionsNameTheOptionAndItsRangeWithStatus2)
 {
-	const std::string mrange = "0.8 to 10.0", srange = "from 0 to";
+	const std::string mrange = "0.8 to 10.0", srange = "from 0 to", arange = "from 1e6 to 13.8e9";
 	struct {
 		std::vector<std::string> args;
 		std::vector<std::string> want;
@@ -89,6 +89,49 @@ TEST(SnapErrors, BadOptionsNameTheOptionAndItsRangeWithStatus2)
 		{{"--life", "-o", "D/a", "--gif", "D/a"}, {"-o and --gif name the same file"}},
 		{{"-o", ""}, {"-o needs a value"}},
 		{{"--life", "--gif="}, {"--gif needs a value"}},
+		// The cluster, the age and the kept tracks.
+		{{"-o", "D/a.png", "--age"}, {"--age needs a value", arange}},
+		{{"--age", "", "-o", "D/a.png"}, {"--age ''", arange}},
+		{{"--age", "3.5e9x", "-o", "D/a.png"}, {"--age '3.5e9x'", arange}},
+		{{"--age", "-1e9", "-o", "D/a.png"}, {"--age '-1e9'", arange}},
+		{{"--age", "+1e9", "-o", "D/a.png"}, {"--age '+1e9'", arange}},
+		{{"--age", " 3e9", "-o", "D/a.png"}, {"--age ' 3e9'", arange}},
+		{{"--age", "1e", "-o", "D/a.png"}, {"--age '1e'", arange}},
+		{{"--age", "e9", "-o", "D/a.png"}, {"--age 'e9'", arange}},
+		{{"--age", ".e9", "-o", "D/a.png"}, {"--age '.e9'", arange}},
+		{{"--age", "1e+", "-o", "D/a.png"}, {"--age '1e+'", arange}},
+		{{"--age", "1e9.5", "-o", "D/a.png"}, {"--age '1e9.5'", arange}},
+		{{"--age", "0x3B9ACA00", "-o", "D/a.png"}, {"--age '0x3B9ACA00'", arange}},
+		{{"--age", "inf", "-o", "D/a.png"}, {"--age 'inf'", arange}},
+		{{"--age", "nan", "-o", "D/a.png"}, {"--age 'nan'", arange}},
+		{{"--age", "999999", "-o", "D/a.png"}, {"--age '999999'", arange}},
+		{{"--age", "13.800001e9", "-o", "D/a.png"}, {"--age '13.800001e9'", arange}},
+		{{"--age", "1e99999", "-o", "D/a.png"}, {"--age '1e99999'", arange}},
+		{{"--age", "0", "-o", "D/a.png"}, {"--age '0'", arange}},
+		{{"--age", "3e9", "--step", "5", "-o", "D/a.png"}, {"--step or --age"}},
+		{{"--age", "3e9", "--life", "-o", "D/x"}, {"--age", "--life"}},
+		{{"--age", "3e9", "--age", "4e9", "-o", "D/a.png"}, {"--age given twice"}},
+		{{"-o", "D/a.png", "--keep"}, {"--keep needs a value", mrange}},
+		{{"--keep", "", "-o", "D/a.png"}, {"--keep ''", "'' is not a plain decimal", mrange}},
+		{{"--keep", "1.0,,2.0", "-o", "D/a.png"}, {"--keep '1.0,,2.0'", "'' is not a plain decimal"}},
+		{{"--keep", "2,", "-o", "D/a.png"}, {"--keep '2,'", "'' is not a plain decimal"}},
+		{{"--keep", ",2", "-o", "D/a.png"}, {"--keep ',2'", "'' is not a plain decimal"}},
+		{{"--keep", "1e0", "-o", "D/a.png"}, {"--keep '1e0'", "'1e0' is not a plain decimal"}},
+		{{"--keep", "1, 2", "-o", "D/a.png"}, {"--keep '1, 2'", "' 2' is not a plain decimal"}},
+		{{"--keep", "1;2", "-o", "D/a.png"}, {"--keep '1;2'", "'1;2' is not a plain decimal"}},
+		{{"--keep", "0.79", "-o", "D/a.png"}, {"--keep '0.79'", "'0.79' is not", mrange}},
+		{{"--keep", "1,10.01", "-o", "D/a.png"}, {"--keep '1,10.01'", "'10.01' is not", mrange}},
+		{{"--keep", "1,2,3,4", "-o", "D/a.png"}, {"--keep '1,2,3,4'", "more than 3"}},
+		{{"--keep", "1.0,1.00", "-o", "D/a.png"}, {"--keep '1.0,1.00'", "1.00 twice"}},
+		{{"--keep", "5,1,1.001", "-o", "D/a.png"}, {"--keep '5,1,1.001'", "1.00 twice"}},
+		{{"--keep", "1", "--keep", "2", "-o", "D/a.png"}, {"--keep given twice"}},
+		{{"--cluster=1", "-o", "D/a.png"}, {"--cluster takes no value"}},
+		{{"--cluster", "--cluster", "-o", "D/a.png"}, {"--cluster given twice"}},
+		{{"--cluster"}, {"nothing to write"}},
+		{{"--cluster", "--gif", "D/a.gif"}, {"--gif", "--life"}},
+		{{"--age", "3e9", "--csv", "D/a.csv"}, {"--csv", "--life"}},
+		{{"--cluster", "--life", "--csv", "D/a.csv"}, {"--csv", "--life", "--cluster"}},
+		{{"--cluster", "--csv", "D/a", "-o", "D/a"}, {"-o and --csv name the same file"}},
 	};
 	for (auto &c : cases) {
 		snap::tmpdir d;
@@ -248,7 +291,8 @@ TEST(SnapErrors, HelpAndVersion)
 		EXPECT_EQ(r.out.compare(0, 16, "usage: vevo-snap"), 0) << r.out;
 		EXPECT_EQ(r.err, "");
 		// What the options do is in the text.
-		for (const char *o : {"-o, --output FILE", "-h, --help", "--version", "--scale N", "--gif FILE", "  --  "})
+		for (const char *o : {"-o, --output FILE", "-h, --help", "--version", "--scale N", "--gif FILE", "  --  ", "--cluster",
+				      "--age YEARS", "--keep M,M,M"})
 			EXPECT_NE(r.out.find(o), std::string::npos) << o;
 	}
 	auto v = snap::run({"--version"});

@@ -10,6 +10,9 @@
 void fresh()
 {
 	start();
+	vevo::clon = 0;
+	vevo::clage = -1.0;
+	vevo::nkeep = 0;
 	istep = imax = nxm = 0;
 	for (double *a : {xx, yy, xx1, yy1, hh, zz, zz1, aa, bb})
 		std::memset(a, 0, 60 * sizeof(double));

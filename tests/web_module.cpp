@@ -1,5 +1,5 @@
 // web_module.cpp: the browser edition's module built natively: its buffer and the functions the page
-// calls for the language, the colours and the numbers.
+// calls for the language, the colours, the numbers, the cluster and the kept tracks.
 #include <gtest/gtest.h>
 
 #include "contrast.h"
@@ -38,6 +38,25 @@ const char *vevo_stagename(int k, int en);
 int vevo_runs(void);
 int vevo_runfirst(int k);
 int vevo_runlast(int k);
+const char *vevo_agetext(void);
+void vevo_setcluster(int on);
+void vevo_setage(double a);
+double vevo_age0(void);
+int vevo_keep(double m);
+int vevo_unkeep(int k);
+int vevo_nkept(void);
+double vevo_kept(int k);
+int vevo_keptcolour(int k);
+int vevo_nmasses(void);
+double vevo_clustermass(int k);
+int vevo_clusterstep(double m, double a);
+int vevo_mlast(double m);
+double vevo_mage(double m, int s);
+double vevo_mteff(double m, int s);
+double vevo_mlum(double m, int s);
+double vevo_mrad(double m, int s);
+int vevo_mstage(double m, int s);
+const char *vevo_clusterrow(int k, double a);
 }
 
 namespace {
@@ -80,6 +99,10 @@ protected:
 	{
 		vevo_setlang(0);
 		vevo_setcolors(0);
+		vevo_setcluster(0);
+		vevo_setage(-1.0);
+		while (vevo_nkept())
+			vevo_unkeep(0);
 	}
 };
 
@@ -268,6 +291,140 @@ TEST_F(WebModule, StageRunsByStageNumber)
 		EXPECT_EQ(vevo_runfirst(-1), -1);
 		EXPECT_EQ(vevo_runlast((int)want.size()), -1);
 	}
+}
+
+// ---- the cluster and the kept tracks ----
+
+// The kept tracks' colours the page reads are those of the legend's line samples in the frame,
+// in both colour maps, each at least 3:1 against the frame's black; a track keeps its colour when
+// one before it is removed.
+TEST_F(WebModule, KeptColoursAreTheLegendsAsDrawnInBothMaps)
+{
+	for (int hc : {0, 1}) {
+		SCOPED_TRACE(hc ? "high contrast" : "own colours");
+		reachkeys(0, 0);
+		vevo_setcolors(hc);
+		vevo_setcluster(1);
+		for (double m : {1.0, 5.0, 2.5})
+			ASSERT_EQ(vevo_keep(m), 1);
+		EXPECT_EQ(vevo_keep(1.0), 0);
+		EXPECT_EQ(vevo_keptcolour(3), -1);
+		buffer b = frame();
+		auto px = [&b](int x, int y) {
+			const unsigned char *p = &b[(y * picw + x) * 4];
+			return contrast::rgb{p[0], p[1], p[2]};
+		};
+		const contrast::rgb black = px(0, pich - 1);
+		EXPECT_TRUE(black == (contrast::rgb{0, 0, 0}));
+		std::vector<int> colours;
+		for (int k = 0; k < 3; k++) {
+			int c = vevo_keptcolour(k);
+			contrast::rgb want = {c >> 16 & 255, c >> 8 & 255, c & 255};
+			// The line sample: 16 pixels on row 38, from x = 360 + 144 k.
+			for (int x = 360 + 144 * k; x < 376 + 144 * k; x++)
+				EXPECT_TRUE(px(x, 38) == want) << "track " << k << " x " << x;
+			EXPECT_GE(contrast::ratio(want, black), 3.0) << "track " << k;
+			colours.push_back(c);
+		}
+		EXPECT_NE(colours[0], colours[1]);
+		EXPECT_NE(colours[1], colours[2]);
+		EXPECT_NE(colours[0], colours[2]);
+		ASSERT_EQ(vevo_unkeep(0), 1);
+		EXPECT_EQ(vevo_kept(0), 5.0);
+		EXPECT_EQ(vevo_keptcolour(0), colours[1]);
+		EXPECT_EQ(vevo_keptcolour(1), colours[2]);
+		vevo_setcolors(0);
+		vevo_setcluster(0);
+		while (vevo_nkept())
+			vevo_unkeep(0);
+	}
+}
+
+// The high-contrast cluster frame is the cluster frame with the map applied to each pixel: the
+// dots, the turn-off, the kept tracks and the legend keep their colours.
+TEST_F(WebModule, ContrastClusterFrameIsTheFrameThroughTheMap)
+{
+	for (double age : {-1.0, 3.5, 35.0}) {
+		SCOPED_TRACE(age);
+		reachkeys(30, 70);
+		vevo_setcluster(1);
+		vevo_keep(1.0), vevo_keep(10.0), vevo_keep(2.0);
+		vevo_setage(age);
+		buffer plain = frame();
+		vevo_setcolors(1);
+		buffer hc = frame();
+		vevo_setcolors(0);
+		int bad = 0;
+		for (int p = 0; p < picw * pich; p++) {
+			contrast::rgb was = {plain[4 * p], plain[4 * p + 1], plain[4 * p + 2]};
+			contrast::rgb want = contrast::mapped(was), got = {hc[4 * p], hc[4 * p + 1], hc[4 * p + 2]};
+			if (!(got == want) && bad++ < 5)
+				ADD_FAILURE() << "pixel " << p % picw << "," << p / picw;
+		}
+		EXPECT_EQ(bad, 0);
+		vevo_setcluster(0);
+		vevo_setage(-1.0);
+		while (vevo_nkept())
+			vevo_unkeep(0);
+	}
+}
+
+// The numbers of any mass at any step are those the page reads for the current star once the
+// keys have brought it to that mass; a cluster row is the mass, then that star's table row at its
+// step.
+TEST_F(WebModule, NumbersOfAnyMassAreTheCurrentStarsAtThatMass)
+{
+	for (int ups : {-2, 0, 13, 69, 70, 92}) {
+		reachkeys(0, 0);
+		for (int i = 0; i < std::abs(ups); i++)
+			vevo_arrowkey(ups > 0 ? KEY_UP : KEY_DOWN);
+		vevo_settle();
+		double m = vevo_mass();
+		SCOPED_TRACE(m);
+		ASSERT_EQ(vevo_mlast(m), vevo_last());
+		for (int s = 0; s <= vevo_last(); s++) {
+			ASSERT_EQ(vevo_mage(m, s), vevo_age(s)) << s;
+			ASSERT_EQ(vevo_mteff(m, s), vevo_teff(s)) << s;
+			ASSERT_EQ(vevo_mlum(m, s), vevo_lum(s)) << s;
+			ASSERT_EQ(vevo_mrad(m, s), vevo_rad(s)) << s;
+			ASSERT_EQ(vevo_mstage(m, s), vevo_stageof(s)) << s;
+		}
+		int k = (int)std::lround(m * 10) - 8;
+		ASSERT_EQ(vevo_clustermass(k), m);
+		for (double a : {0.05, 1.0, 20.0, 138.0}) {
+			char mm[16];
+			std::snprintf(mm, sizeof mm, "%.2f,", m);
+			int s = vevo_clusterstep(m, a);
+			if (s >= 0)
+				EXPECT_EQ(std::string(vevo_clusterrow(k, a)), mm + std::string(vevo_csvrow(s))) << a;
+			else
+				EXPECT_EQ(std::string(vevo_clusterrow(k, a)).substr(0, std::strlen(mm) + 8), mm + std::string(",,,,,,,\""))
+					<< a;
+		}
+	}
+	EXPECT_EQ(vevo_nmasses(), 93);
+	EXPECT_STREQ(vevo_clusterrow(-1, 1.0), "");
+	EXPECT_STREQ(vevo_clusterrow(93, 1.0), "");
+}
+
+// The age the page reads is the picture's: the age set while the star is at its step for it,
+// the star's own once a key moves it.
+TEST_F(WebModule, AgeReadIsThePicturesAge)
+{
+	reachkeys(0, 0);
+	vevo_setage(35.0);
+	vevo_frame();
+	EXPECT_EQ(vevo_age0(), 35.0);
+	EXPECT_STREQ(vevo_agetext(), "35.0");
+	int s = vevo_step();
+	EXPECT_LE(vevo_age(s), 35.0);
+	EXPECT_GT(vevo_age(s + 1), 35.0);
+	vevo_arrowkey(KEY_RIGHT);
+	vevo_frame();
+	EXPECT_EQ(vevo_age0(), vevo_age(s + 1));
+	char want[16];
+	std::snprintf(want, sizeof want, "%.1f", vevo_age(s + 1));
+	EXPECT_STREQ(vevo_agetext(), want);
 }
 
 }

@@ -1,5 +1,6 @@
 // web.cpp: the browser front end: the 13 GL entry points drawn straight into a picture-sized RGBA
-// buffer, and the functions the page calls (start, keys, settings, frame, buffer, numbers).
+// buffer, and the functions the page calls (start, keys, settings, frame, buffer, numbers, the
+// cluster and kept tracks).
 // The page passes and gets numbers alone, but for the captions' texts and the table's rows.
 //
 // The core draws nothing but single points and 16-row text bitmaps on a fixed pixel grid, so
@@ -157,7 +158,8 @@ void vevo_setcolors(int hc) { pagecontrast = hc ? 1 : 0; }
 int vevo_stylekey(int key) { return stylekey((unsigned char)key); }
 int vevo_arrowkey(int key) { return arrowkey(key); }
 
-void vevo_frame(void) { display(); }
+// The frame vevo-snap draws for the same state: display() until the cluster or a kept track is on.
+void vevo_frame(void) { vevo::compose(); }
 
 // The state settled without drawing: the mass rounded, its track, the last step.
 void vevo_settle(void) { settle(); }
@@ -178,7 +180,7 @@ int vevo_style(void) { return vevo::getstyle(); }
 const char *vevo_agetext(void)
 {
 	static char buf[16];
-	agetext(vevo::shown(), buf);
+	vevo::agecaption(buf);
 	const char *p = buf;
 	while (*p == ' ')
 		p++;
@@ -242,6 +244,74 @@ const char *vevo_csvrow(int s)
 {
 	static char row[rowmax];
 	csvrow(clampstep(s), row);
+	return row;
+}
+
+// ---- the cluster and the kept tracks; ages in 10^8 years ----
+
+// The cluster drawn from the next frame (1) or not (0).
+void vevo_setcluster(int on) { vevo::setcluster(on); }
+int vevo_cluster(void) { return vevo::getcluster(); }
+
+// The age control: its range, the age it sets (the current star goes to its step at that age;
+// negative: none), and the picture's age, which is the star's own while none is set or once a
+// key has moved the star off its step at the age set. After a mass key the page sets the age it
+// read before, so that the age stays.
+double vevo_agemin(void) { return agemin; }
+double vevo_agemax(void) { return agemax; }
+void vevo_setage(double a) { vevo::setage(a); }
+double vevo_age0(void) { return vevo::getage(); }
+
+// Kept tracks, in the order kept: keep gives 1, or 0 when maxkept are kept or the mass already
+// is; unkeep(k) removes the k-th (1, or 0 for no such track); the others keep their colours.
+int vevo_maxkept(void) { return maxkept; }
+int vevo_keep(double m) { return vevo::keep(m); }
+int vevo_unkeep(int k) { return vevo::unkeep(k); }
+int vevo_nkept(void) { return vevo::nkept(); }
+double vevo_kept(int k) { return vevo::kept(k); }
+
+// The k-th kept track's colour as 0xRRGGBB, as the frame draws it in the current colour map;
+// -1 for no such track.
+int vevo_keptcolour(int k)
+{
+	int c = vevo::keptcolour(k);
+	if (c < 0)
+		return -1;
+	const float *f = keptcolours[c];
+	uint32_t w = colour(pack(f[0], f[1], f[2], 1.0f));
+	return (int)((w & 0xff) << 16 | (w >> 8 & 0xff) << 8 | (w >> 16 & 0xff));
+}
+
+// The cluster's stars, k from 0 to vevo_nmasses() - 1, lightest first; the step of a mass at an
+// age (-1: gone in its supernova); the turn-off mass at an age, or 0 when no star is on the main
+// sequence, or -1 when even the heaviest still is (the turn-off lies above the masses shown);
+// how many stars are in stage k at an age (k = vevo_nstages() counts the gone).
+int vevo_nmasses(void) { return nmasses; }
+double vevo_clustermass(int k) { return vevo::clustermass(k); }
+int vevo_clusterstep(double m, double a) { return vevo::clusterstep(m, a); }
+double vevo_turnoff(double a) { return vevo::turnoff(a); }
+int vevo_clustercount(double a, int k) { return vevo::clustercount(a, k); }
+
+// The numbers of any mass at any step from the model (the mass rounded as the viewer rounds it,
+// the step kept within 0..last), as vevo_age() and its kin give them for the current star.
+int vevo_mlast(double m) { return vevo::last(m); }
+double vevo_mage(double m, int s) { return vevo::agestep(m, s); }
+static double mx, my, mr; // the star asked for last
+static int mstage;
+static void mstar(double m, int s) { vevo::star(m, s, &mx, &my, &mr, &mstage); }
+double vevo_mteff(double m, int s) { mstar(m, s); return pow(10.0, mx); }
+double vevo_mlum(double m, int s) { mstar(m, s); return pow(10.0, my); }
+double vevo_mrad(double m, int s) { mstar(m, s); return mr; }
+int vevo_mstage(double m, int s) { mstar(m, s); return mstage; }
+
+// vevo-snap's cluster table at age a, row by row: the k-th star's row, "" for no such star.
+const char *vevo_clusterhead(void) { return vevo::clusterhead; }
+const char *vevo_clusterrow(int k, double a)
+{
+	static char row[rowmax];
+	if (k < 0 || k >= nmasses)
+		return "";
+	vevo::clusterrow(k, a, row);
 	return row;
 }
 
