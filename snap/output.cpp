@@ -437,7 +437,8 @@ FILE *outopen(int slot, const char *path)
 	std::string target;
 	int own = ownfd(path, &target, &err);
 	if (own >= 0) {
-		// Only a descriptor the run was handed; any other belongs to a library.
+		// Only a descriptor the run was handed, any other being a library's; and one open for
+		// writing, which the system would report as an invalid argument.
 		bool given = own == 1 || std::find(handed.begin(), handed.end(), own) != handed.end();
 		int fl = given ? fcntl(own, F_GETFL) : -1;
 		if (fl < 0 || (fl & O_ACCMODE) == O_RDONLY)

@@ -61,8 +61,9 @@ static void usage()
 	      "  --              the end of the options\n"
 	      "\n"
 	      "Numbers are plain decimals, such as 2, 2.5 or 0.85. A FILE of - is standard output, for a\n"
-	      "pipe; only one output may be -. A file is replaced whole and keeps its permissions; a FIFO\n"
-	      "or device is written in place.\n",
+	      "pipe; /dev/stdout, /dev/stderr and /dev/fd/N are written through that descriptor, as - is.\n"
+	      "Two outputs may not be one file. A file is replaced whole and keeps its permissions; a FIFO\n"
+	      "or device is written in place. A new -o DIR appears once all of its frames are in it.\n",
 	      stdout);
 }
 

@@ -557,6 +557,16 @@ TEST(SnapOutputs, TwoOutputsThatAreOneFileAreRefused)
 		 {"--life", "--gif", "-", "--csv", "D/log.txt"}, 2, "--gif and --csv name the same file",
 		 [](auto &d, auto &) { EXPECT_EQ(slurp(d / "log.txt"), "old"); },
 		 [] { dup2(open("log.txt", O_WRONLY | O_APPEND), 1); }},
+		{"two files that exist, on one device",
+		 [](auto &d) {
+			 put(d / "a.gif", "old");
+			 put(d / "a.csv", "old");
+		 },
+		 {"--life", "--gif", "D/a.gif", "--csv", "D/a.csv"}, 0, nullptr,
+		 [](auto &d, auto &) {
+			 EXPECT_FALSE(snap::readgif(d / "a.gif").empty());
+			 EXPECT_EQ(slurp(d / "a.csv"), table(d));
+		 }},
 		{"the same name in two directories", [](auto &d) { mkdir((d / "sub").c_str(), 0755); },
 		 {"--life", "--gif", "D/a.out", "--csv", "D/sub/a.out"}, 0, nullptr,
 		 [](auto &d, auto &) {
@@ -569,8 +579,9 @@ TEST(SnapOutputs, TwoOutputsThatAreOneFileAreRefused)
 		 [](auto &d, auto &) {
 			 EXPECT_EQ(snap::list(d / "fr").size(), 191u);
 			 EXPECT_EQ(pngwidth(d / "fr/vevo-m1.00-s189.png"), 800);
-			 EXPECT_TRUE(snap::readgif(d / "fr/vevo-m2.00-s000.png").back().im ==
-				     snap::readpng(d / "fr/vevo-m1.00-s189.png"));
+			 auto frames = snap::readgif(d / "fr/vevo-m2.00-s000.png");
+			 ASSERT_FALSE(frames.empty());
+			 EXPECT_TRUE(frames.back().im == snap::readpng(d / "fr/vevo-m1.00-s189.png"));
 		 }},
 	};
 	runtargets(cases);
