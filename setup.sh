@@ -6,10 +6,10 @@ set -eu
 cd "$(dirname "$0")"
 
 what=${1:-run}
-# The programs: the viewer (freeglut, GL) and vevo-snap (EGL with Mesa, libpng, giflib);
+# The programs: the viewer (freeglut, GL, Xlib) and vevo-snap (EGL with Mesa, libpng, giflib);
 # dpkg-dev for dpkg-buildflags, whose hardening flags the release build takes.
-pkgs="g++ cmake make freeglut3-dev libgl-dev libgl1-mesa-dri libegl-dev libegl-mesa0 libopengl-dev
-      libpng-dev libgif-dev dpkg-dev"
+pkgs="g++ cmake make freeglut3-dev libgl-dev libgl1-mesa-dri libx11-dev libegl-dev libegl-mesa0
+      libopengl-dev libpng-dev libgif-dev dpkg-dev"
 case "$what" in
 test)
 	# Call level: GoogleTest. Real GL level: Mesa through EGL without a window. Whole

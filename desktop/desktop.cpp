@@ -8,7 +8,10 @@
 // within 0.8..10.0; Left/Right step the evolution within 0..imax.
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <GL/glut.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include "desktop.h"
 #include "glcalls.h" // beside GL's own header: the system GL must match the core's contract
 #include "vevo.h"
@@ -30,12 +33,71 @@ void specialkey(int key, int, int)
 		glutPostRedisplay();
 }
 
+// The largest width or height of a window. The picture is 800x600 at the top left of any window,
+// and the GL draws into at most 16384x16384 (GL_MAX_VIEWPORT_DIMS of Mesa's software renderer,
+// as of most graphics cards), twice the width of an 8K screen: a larger window only adds black,
+// and near 32768 the driver itself crashes (docs/large-windows.md).
+static const unsigned maxside = 16384;
+
+[[noreturn]] static void badgeometry(const char *g, const char *why)
+{
+	// Shown on one line whatever it holds.
+	char shown[64];
+	size_t n = 0;
+	for (; g[n] && n < sizeof shown - 1; n++)
+		shown[n] = g[n] >= 0x20 && g[n] < 0x7f ? g[n] : '?';
+	shown[n] = 0;
+	fprintf(stderr, "vevo: -geometry '%s'%s: %s\n", shown, g[n] ? "..." : "", why);
+	exit(2);
+}
+
+// GLUT reads -geometry with XParseGeometry and takes what that leaves unset as the window's
+// size: without a width and a height, uninitialised memory (a window of 11280x32662, or a
+// crash). So the value is read here first, with the same parser, and handed on complete: a
+// part left out keeps the default (800x600 at 100,100), as X programs do, and one that is not
+// a geometry, or that no screen could show, ends the program with one line. GLUT takes the last
+// -geometry and skips the word after -display; so does this.
+static void geometry(int argc, char **argv)
+{
+	char **g = nullptr;
+	for (int a = 1; a + 1 < argc; a++)
+		if (strcmp(argv[a], "-display") == 0)
+			a++;
+		else if (strcmp(argv[a], "-geometry") == 0)
+			g = &argv[++a];
+	if (!g)
+		return;
+	// XParseGeometry's numbers overflow silently; five digits are more than X's 16 bits hold.
+	for (const char *c = *g; *c; c++)
+		if (strspn(c, "0123456789") > 5)
+			badgeometry(*g, "a number too large for a window");
+	int x = 0, y = 0;
+	unsigned w = picw, h = pich;
+	int mask = XParseGeometry(*g, &x, &y, &w, &h);
+	if (!mask)
+		badgeometry(*g, "not a window geometry; give WIDTHxHEIGHT+X+Y, such as 1024x768+0+0, or a part of it");
+	if (w < 1 || h < 1 || w > maxside || h > maxside)
+		badgeometry(*g, "a width and a height from 1 to 16384 pixels");
+	if (x < -32768 || x > 32767 || y < -32768 || y > 32767)
+		badgeometry(*g, "a place from -32768 to 32767, as X has it");
+	// Negative offsets count from the right and bottom edges, which GLUT knows once it has
+	// the display: those stay its own.
+	static char full[64];
+	int n = snprintf(full, sizeof full, "%ux%u", w, h);
+	if (mask & XValue)
+		n += snprintf(full + n, sizeof full - n, "%c%d", mask & XNegative ? '-' : '+', abs(x));
+	if (mask & YValue)
+		snprintf(full + n, sizeof full - n, "%c%d", mask & YNegative ? '-' : '+', abs(y));
+	*g = full;
+}
+
 int main(int argc, char **argv)
 {
 	start();
 	// Set before glutInit so that a -geometry option can override them.
 	glutInitWindowPosition(100, 100);
 	glutInitWindowSize(picw, pich);
+	geometry(argc, argv);
 	glutInit(&argc, argv);
 	glutInitDisplayMode(0); // GLUT_RGBA | GLUT_SINGLE
 	glutCreateWindow("HR diagram");

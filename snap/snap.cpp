@@ -12,7 +12,9 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <pwd.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <exception>
@@ -71,8 +73,10 @@ static void usage()
 	      "  --              the end of the options\n"
 	      "\n"
 	      "Numbers are plain decimals, such as 2, 2.5 or 0.85; an age may also have an exponent, as in\n"
-	      "3.5e9. A FILE of - is standard output, for a pipe; only one output may be -. A file is\n"
-	      "replaced whole and keeps its permissions; a FIFO or device is written in place.\n",
+	      "3.5e9. A FILE of - is standard output, for a pipe; /dev/stdout, /dev/stderr and /dev/fd/N are\n"
+	      "written through that descriptor, as - is. Two outputs may not be one file. A file is replaced\n"
+	      "whole and keeps its permissions; a FIFO or device is written in place. A new -o DIR appears\n"
+	      "once all of its frames are in it.\n",
 	      stdout);
 }
 
@@ -332,6 +336,14 @@ static std::vector<unsigned char> frame()
 	return rgb;
 }
 
+// The file of step s in the directory of --life -o.
+static std::string framename(int s)
+{
+	char name[64];
+	snprintf(name, sizeof name, "/vevo-m%.2f-s%03d.png", vevo::getmass(), s);
+	return opt.out + std::string(name);
+}
+
 // The outputs named on the command line, checked against each other before anything is done.
 static void checkoutputs()
 {
@@ -349,20 +361,84 @@ static void checkoutputs()
 		const char *p = outs[a].path;
 		if (p && !*p)
 			bad("%s needs a value: %s", outs[a].name, outs[a].what);
-		// One would replace the other, or a directory stand where a file must go.
-		for (int b = a + 1; b < 3; b++)
-			if (p && outs[b].path && strcmp(p, outs[b].path) == 0)
-				bad(strcmp(p, "-") == 0 ? "%s and %s both name standard output (-); only one output may be -"
-							: "%s and %s name the same file",
-				    outs[a].name, outs[b].name);
 	}
+	// One would replace the other, or the two would be mixed in one stream, or a directory
+	// stand where a file must go: whatever the names, two outputs in one file are refused.
+	for (int a = 0; a < 3; a++)
+		for (int b = a + 1; b < 3; b++) {
+			const char *p = outs[a].path, *q = outs[b].path;
+			if (p && q && strcmp(p, "-") == 0 && strcmp(q, "-") == 0)
+				bad("%s and %s both name standard output (-); only one output may be -", outs[a].name,
+				    outs[b].name);
+			if (p && q && outsame(p, q))
+				bad("%s and %s name the same file (%s and %s); give each output its own", outs[a].name,
+				    outs[b].name, p, q);
+		}
 	if (opt.life && opt.out && strcmp(opt.out, "-") == 0)
 		bad("-o -: with --life, -o names a directory for the PNGs; give --gif - or --csv - for standard output");
-	// An image on a terminal is a screenful of garbage that can leave the terminal confused.
-	for (int a = 0; a < 2; a++)
-		if (outs[a].path && strcmp(outs[a].path, "-") == 0 && isatty(1))
-			bad("%s -: standard output is a terminal, which cannot show a %s; redirect it to a file or a pipe",
-			    outs[a].name, a ? "GIF" : "PNG");
+	// An image on a terminal is a screenful of garbage that can leave the terminal confused,
+	// whichever name reaches it.
+	for (int a = 0; a < 2; a++) {
+		const char *p = outs[a].path;
+		int fd = p && !(a == 0 && opt.life) ? outfd(p) : -1;
+		if (fd >= 0 && isatty(fd))
+			bad("%s %s: %s is a terminal, which cannot show a %s; redirect it to a file or a pipe", outs[a].name,
+			    p, fd == 1 ? "standard output" : fd == 2 ? "standard error" : "the descriptor", a ? "GIF" : "PNG");
+	}
+}
+
+// With --life, once the track's last step is known: a --gif or --csv file that is one of the
+// frames of -o DIR would replace that frame or be replaced by it.
+static void checkframes()
+{
+	if (!opt.life || !opt.out)
+		return;
+	struct {
+		const char *name, *path;
+	} files[] = {{"--gif", opt.gif}, {"--csv", opt.csv}};
+	for (int s = 0; s <= vevo::getlast(); s++) {
+		std::string frame = framename(s);
+		for (auto &f : files)
+			if (f.path && outsame(frame.c_str(), f.path))
+				bad("-o and %s name the same file (%s is the frame of step %d in %s); give each output its own",
+				    f.name, f.path, s, opt.out);
+	}
+}
+
+// Mesa keeps the shaders it compiles in mesa_shader_cache under $XDG_CACHE_HOME, or under the
+// home directory's .cache, and when it cannot make that directory it says so in a line of its
+// own and goes on without it. A run that succeeds says nothing, so a cache that cannot be made
+// is turned off here first, which changes nothing else; one that can is kept (it saves a run
+// about 50 ms of compiling). An empty or relative XDG_CACHE_HOME stands for the default, as the
+// XDG base directory rules have it. The user's own MESA_ settings are left as they are.
+static void shadercache()
+{
+	for (const char *v : {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR", "MESA_SHADER_CACHE_DISABLE",
+			      "MESA_GLSL_CACHE_DISABLE"})
+		if (getenv(v))
+			return;
+	std::string dir;
+	const char *x = getenv("XDG_CACHE_HOME");
+	if (x && x[0] == '/') {
+		dir = x;
+	} else {
+		unsetenv("XDG_CACHE_HOME");
+		// Mesa takes the home directory from the user database, not $HOME, and without
+		// one it goes without a cache, silently.
+		struct passwd *pw = getpwuid(getuid());
+		struct stat st;
+		if (!pw || !pw->pw_dir || stat(pw->pw_dir, &st) != 0 || !S_ISDIR(st.st_mode))
+			return;
+		dir = std::string(pw->pw_dir) + "/.cache";
+	}
+	auto made = [](const std::string &d) {
+		struct stat st;
+		if (stat(d.c_str(), &st) == 0)
+			return S_ISDIR(st.st_mode);
+		return mkdir(d.c_str(), 0700) == 0 || errno == EEXIST;
+	};
+	if (!made(dir) || !made(dir + "/mesa_shader_cache"))
+		setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
 }
 
 static int run(int argc, char **argv)
@@ -433,10 +509,11 @@ static int run(int argc, char **argv)
 	vevo::setstep((int)step);
 	if (ageopt >= 0.0)
 		vevo::setage(ageopt);
+	checkframes();
 
 	// The table comes from the model alone and needs no GL.
 	if (opt.life && opt.out)
-		outdir(opt.out);
+		outdir(opt.out, last + 1);
 	if (opt.csv && opt.cluster)
 		writecluster(opt.csv);
 	else if (opt.csv)
@@ -449,6 +526,7 @@ static int run(int argc, char **argv)
 	// The driver's own warnings would come before our one line; EGL_LOG_LEVEL set by the
 	// user still has its say.
 	setenv("EGL_LOG_LEVEL", "fatal", 0);
+	shadercache();
 	std::string why;
 	if (!egl::open(why))
 		failed("no off-screen OpenGL context: %s", why.c_str());
@@ -468,23 +546,18 @@ static int run(int argc, char **argv)
 			fprintf(stderr, "\rstep %d of %d", s, last);
 		vevo::setstep(s);
 		std::vector<unsigned char> rgb = frame();
-		if (opt.out) {
-			char name[64];
-			snprintf(name, sizeof name, "/vevo-m%.2f-s%03d.png", vevo::getmass(), s);
-			writepng((opt.out + std::string(name)).c_str(), rgb.data(), false);
-		}
+		if (opt.out)
+			writepng(framename(s).c_str(), rgb.data(), true);
 		if (opt.gif)
 			gifframe(rgb.data());
 	}
 	if (tty)
 		fputc('\n', stderr);
-	// The frames' names on disk, all at once: a sync of their directory per frame costs
-	// about as much again as the frames' own syncs. Each frame's data is synced before its
-	// rename, so even a run cut short by a power failure leaves only whole frames.
-	if (opt.out)
-		outsyncdir(opt.out);
+	// The GIF first: it may be inside a new directory of frames, which takes its name last.
 	if (opt.gif)
 		gifclose();
+	if (opt.out)
+		outdirdone();
 	return 0;
 }
 

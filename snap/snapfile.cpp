@@ -117,7 +117,7 @@ static bool pngframe(FILE *f, const unsigned char *rgb)
 	return pngrows(f, idx.data(), 1, pal, npal);
 }
 
-void writepng(const char *path, const unsigned char *rgb, bool dirsync)
+void writepng(const char *path, const unsigned char *rgb, bool frame)
 {
 	FILE *f = outopen(opng, path);
 	if (!pngframe(f, rgb)) {
@@ -127,7 +127,7 @@ void writepng(const char *path, const unsigned char *rgb, bool dirsync)
 			nomemory();
 		failed("cannot write %s: %s", outname(path), pngwhy);
 	}
-	outclose(opng, dirsync);
+	outclose(opng, frame);
 }
 
 // ---- animated GIF ----

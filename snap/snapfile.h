@@ -8,7 +8,7 @@ const int W = picw, H = pich; // the frame, as the viewer's window first opens
 extern int scale;           // each pixel of the frame becomes a scale x scale block
 
 // Each writes its file whole or ends the run with one line of why (output.h).
-void writepng(const char *path, const unsigned char *rgb, bool dirsync = true); // one RGB frame, top row first
+void writepng(const char *path, const unsigned char *rgb, bool frame = false); // one RGB frame, top row first; frame: of --life -o
 void gifopen(const char *path);
 void gifframe(const unsigned char *rgb); // the next step
 void gifclose();

@@ -5,6 +5,7 @@
 #include "snap_run.h"
 
 #include <fcntl.h>
+#include <string.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -177,41 +178,57 @@ TEST(SnapErrors, UnwritableOutputGetsTheSystemsReasonWithStatus1)
 	}
 }
 
-// Stopped in the middle of a life, it leaves only whole images and no temporaries.
+// Stopped in the middle of a life, it leaves only whole images and no temporaries: in a
+// directory that was there, the frames written so far; a new directory not at all.
 TEST(SnapErrors, InterruptedLifeLeavesOnlyWholeFiles)
 {
-	for (int sig : {SIGINT, SIGTERM}) {
-		SCOPED_TRACE(sig);
-		snap::tmpdir d;
-		pid_t p = fork();
-		if (p == 0) {
-			// A runner that ignores them (a background job) would hand that on.
-			signal(SIGINT, SIG_DFL);
-			signal(SIGTERM, SIG_DFL);
-			int nul = open("/dev/null", O_RDWR);
-			dup2(nul, 1);
-			dup2(nul, 2);
-			execl(SNAP_BIN, SNAP_BIN, "--life", "-o", (d / "f").c_str(), "--gif", (d / "f.gif").c_str(),
-			      "--scale", "2", (char *)nullptr);
-			_exit(127);
+	for (bool existing : {true, false})
+		for (int sig : {SIGINT, SIGTERM}) {
+			SCOPED_TRACE(std::string(existing ? "into an existing directory, " : "into a new directory, ") +
+				     strsignal(sig));
+			snap::tmpdir d;
+			if (existing)
+				mkdir((d / "f").c_str(), 0755);
+			pid_t p = fork();
+			if (p == 0) {
+				// A runner that ignores them (a background job) would hand that on.
+				signal(SIGINT, SIG_DFL);
+				signal(SIGTERM, SIG_DFL);
+				int nul = open("/dev/null", O_RDWR);
+				dup2(nul, 1);
+				dup2(nul, 2);
+				execl(SNAP_BIN, SNAP_BIN, "--life", "-o", (d / "f").c_str(), "--gif", (d / "f.gif").c_str(),
+				      "--scale", "2", (char *)nullptr);
+				_exit(127);
+			}
+			// Wait for a few frames, so that the GIF is open and a PNG is being written; a new
+			// directory is made under another name, hidden, until it is complete.
+			auto frames = [&d] {
+				size_t n = 0;
+				for (auto &e : d.list())
+					n += snap::list(d / e).size();
+				return n;
+			};
+			for (int i = 0; i < 600 && frames() < 6; i++)
+				std::this_thread::sleep_for(std::chrono::milliseconds(20));
+			kill(p, sig);
+			int st = 0;
+			waitpid(p, &st, 0);
+			ASSERT_TRUE(WIFSIGNALED(st)) << "finished before the signal";
+			EXPECT_EQ(WTERMSIG(st), sig);
+			if (!existing) {
+				EXPECT_EQ(d.list(), std::vector<std::string>{});
+				continue;
+			}
+			EXPECT_EQ(d.list(), std::vector<std::string>{"f"});
+			auto names = snap::list(d / "f");
+			EXPECT_FALSE(names.empty());
+			for (auto &n : names) {
+				SCOPED_TRACE(n);
+				EXPECT_NE(n[0], '.');
+				EXPECT_EQ(snap::readpng(d / ("f/" + n)).w, 1600);
+			}
 		}
-		// Wait for a few frames, so that the GIF is open and a PNG is being written.
-		for (int i = 0; i < 600 && snap::list(d / "f").size() < 6; i++)
-			std::this_thread::sleep_for(std::chrono::milliseconds(20));
-		kill(p, sig);
-		int st = 0;
-		waitpid(p, &st, 0);
-		ASSERT_TRUE(WIFSIGNALED(st)) << "finished before the signal";
-		EXPECT_EQ(WTERMSIG(st), sig);
-		EXPECT_EQ(d.list(), std::vector<std::string>{"f"});
-		auto names = snap::list(d / "f");
-		EXPECT_FALSE(names.empty());
-		for (auto &n : names) {
-			SCOPED_TRACE(n);
-			EXPECT_NE(n[0], '.');
-			EXPECT_EQ(snap::readpng(d / ("f/" + n)).w, 1600);
-		}
-	}
 }
 
 // Numbers are digits with at most one point: whatever else strtod or strtol would take (signs,

@@ -79,6 +79,22 @@ int pngwidthof(const std::string &bytes, const snap::tmpdir &d)
 	return w;
 }
 
+// The table of a whole life of the Sun's mass, as vevo-snap writes it into a file.
+std::string table(const snap::tmpdir &d)
+{
+	auto r = snap::run({"--life", "--csv", d / ".table.csv"});
+	EXPECT_EQ(r.status, 0) << r.err;
+	std::string t = slurp(d / ".table.csv");
+	unlink((d / ".table.csv").c_str());
+	return t;
+}
+
+nlink_t hardlinks(const std::string &path) { return lstatof(path).st_nlink; }
+
+// A file that the test keeps open across a row, as a shell keeps the file of a redirection
+// open around the commands in braces.
+int shared = -1;
+
 // A finished run: status 0 and nothing said; a failed one: one line of ours that holds says.
 void ended(const snap::result &r, int status, const char *says)
 {
@@ -114,7 +130,9 @@ void asnobody()
 }
 
 // A process that copies a FIFO to a file, as `cat fifo >file` would. finish() lets it go even
-// if no writer ever came, and waits for it.
+// if no writer ever came, and waits for it. It has a deadline of its own: a reader that never
+// gets a writer (vevo-snap failed before it opened the FIFO, and finish() came before the
+// reader's open) ends by SIGALRM, and the row fails instead of hanging.
 struct fiforeader {
 	pid_t pid = -1;
 	std::string fifo;
@@ -123,6 +141,8 @@ struct fiforeader {
 		fifo = from;
 		pid = fork();
 		if (pid == 0) {
+			signal(SIGALRM, SIG_DFL);
+			alarm(60);
 			int in = open(from.c_str(), O_RDONLY), out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 			char b[4096];
 			for (ssize_t n; (n = read(in, b, sizeof b)) > 0;)
@@ -133,12 +153,15 @@ struct fiforeader {
 	}
 	void finish()
 	{
-		int w = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-		if (w >= 0)
-			close(w);
+		// A writer opened and closed again ends a reader that waits in its open; one that
+		// has not reached its open yet is tried again until it ends.
 		int st;
-		if (pid > 0)
-			waitpid(pid, &st, 0);
+		while (pid > 0 && waitpid(pid, &st, WNOHANG) == 0) {
+			int w = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+			if (w >= 0)
+				close(w);
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		}
 		pid = -1;
 	}
 };
@@ -170,6 +193,10 @@ void runtargets(const std::vector<target> &cases)
 		snap::how h;
 		h.setup = c.setup;
 		h.pipe = c.pipe;
+		// In the test's directory, so that a row's set-up may open its files by name; the
+		// copy of vevo-snap that any user may run, since some rows run as an ordinary user.
+		h.dir = d.path;
+		h.bin = snap::anyone();
 		auto r = snap::run(subst(c.args, d), h);
 		ended(r, c.status, c.says ? subst(c.says, d).c_str() : nullptr);
 		if (c.check)
@@ -310,6 +337,63 @@ TEST(SnapOutputs, EachKindOfTargetIsWrittenAsItIs)
 		 },
 		 {"-o", "D/all/a.png"}, 1, "cannot write D/all/a.png: Permission denied",
 		 [](auto &d, auto &) { EXPECT_EQ(slurp(d / "all/a.png"), "old"); }, asnobody},
+		// The shell's > could write it; vevo-snap cannot, and says why.
+		{"a writable file in a read-only directory",
+		 [](auto &d) {
+			 mkdir((d / "ro").c_str(), 0755);
+			 put(d / "ro/a.png", "old", 0666);
+			 chmod((d / "ro").c_str(), 0555);
+		 },
+		 {"-o", "D/ro/a.png"}, 1,
+		 "cannot write D/ro/a.png: Permission denied: the file is replaced whole, through a new file beside it, "
+		 "and its directory refuses new files",
+		 [](auto &d, auto &) { EXPECT_EQ(slurp(d / "ro/a.png"), "old"); }, asnobody},
+		// A name of one of its own descriptors is written through it, as - is: what the file
+		// held and what is written around the run stay.
+		{"/dev/stdout onto a file opened to append (>>)", [](auto &d) { put(d / "log.txt", "line1\n"); },
+		 {"--life", "--csv", "/dev/stdout"}, 0, nullptr,
+		 [](auto &d, auto &) {
+			 EXPECT_EQ(slurp(d / "log.txt"), "line1\n" + table(d));
+			 EXPECT_EQ(hardlinks(d / "log.txt"), 1u);
+		 },
+		 [] { dup2(open("log.txt", O_WRONLY | O_APPEND), 1); }},
+		{"/dev/stdout between two lines of the same redirection ({ echo; ...; echo; } >)",
+		 [](auto &d) {
+			 shared = open((d / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+			 EXPECT_EQ(write(shared, "header\n", 7), 7);
+		 },
+		 {"--life", "--csv", "/dev/stdout"}, 0, nullptr,
+		 [](auto &d, auto &) {
+			 EXPECT_EQ(write(shared, "footer\n", 7), 7);
+			 close(shared);
+			 EXPECT_EQ(slurp(d / "out.txt"), "header\n" + table(d) + "footer\n");
+		 },
+		 [] { dup2(shared, 1); }},
+		{"/proc/self/fd/5: the PNG follows what the file held", [](auto &d) { put(d / "log", "x"); },
+		 {"-o", "/proc/self/fd/5"}, 0, nullptr,
+		 [](auto &d, auto &) {
+			 std::string got = slurp(d / "log");
+			 ASSERT_FALSE(got.empty());
+			 EXPECT_EQ(got[0], 'x');
+			 EXPECT_EQ(pngwidthof(got.substr(1), d), 800);
+		 },
+		 [] { dup2(open("log", O_WRONLY | O_APPEND), 5); }},
+		{"a link to /dev/fd/4: the link stays, the descriptor takes the table",
+		 [](auto &d) {
+			 put(d / "t.log", "old\n");
+			 symlink("/dev/fd/4", (d / "t.csv").c_str());
+		 },
+		 {"--life", "--csv", "D/t.csv"}, 0, nullptr,
+		 [](auto &d, auto &) {
+			 EXPECT_EQ(linkto(d / "t.csv"), "/dev/fd/4");
+			 EXPECT_EQ(slurp(d / "t.log"), "old\n" + table(d));
+		 },
+		 [] { dup2(open("t.log", O_WRONLY | O_APPEND), 4); }},
+		{"/dev/fd/9, not open", nullptr, {"--life", "--csv", "/dev/fd/9"}, 1, "cannot write /dev/fd/9: Bad file descriptor",
+		 [](auto &d, auto &) { EXPECT_EQ(d.list(), std::vector<std::string>{}); }},
+		{"/dev/stdin, open only to read", nullptr, {"--life", "--csv", "/dev/stdin"}, 1,
+		 "cannot write /dev/stdin: Bad file descriptor",
+		 [](auto &d, auto &) { EXPECT_EQ(d.list(), std::vector<std::string>{}); }},
 		{"a socket",
 		 [](auto &d) {
 			 int s = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -406,8 +490,9 @@ TEST(SnapOutputs, ImagesAreNotWrittenOntoATerminal)
 		int t = open(tty.c_str(), O_WRONLY | O_NOCTTY);
 		dup2(t, 1);
 	};
-	for (auto args : {std::vector<std::string>{"-o", "-"}, {"--life", "--gif", "-"}}) {
-		SCOPED_TRACE(args[args.size() - 2]);
+	for (auto args : {std::vector<std::string>{"-o", "-"}, {"--life", "--gif", "-"}, {"-o", "/dev/stdout"},
+			  {"--life", "--gif", "/dev/fd/1"}}) {
+		SCOPED_TRACE(args[args.size() - 2] + " " + args.back());
 		auto r = snap::run(args, h);
 		ended(r, 2, "standard output is a terminal");
 	}
@@ -416,6 +501,130 @@ TEST(SnapOutputs, ImagesAreNotWrittenOntoATerminal)
 	close(s);
 	drain.join();
 	close(m);
+}
+
+// Two outputs that are one file, by whatever names: refused before anything is written, in one
+// line that names both. The same name in two directories, or a file in -o DIR that is no frame
+// of this star, is no such pair.
+TEST(SnapOutputs, TwoOutputsThatAreOneFileAreRefused)
+{
+	auto nothing = [](auto &d, auto &) { EXPECT_EQ(d.list(), std::vector<std::string>{}); };
+	std::vector<target> cases = {
+		{"one name, and the same through ./", nullptr, {"--life", "--gif", "D/a.out", "--csv", "D/./a.out"}, 2,
+		 "--gif and --csv name the same file (D/a.out and ", nothing},
+		{"a name, and a link to it", [](auto &d) { symlink("c.out", (d / "clink").c_str()); },
+		 {"--life", "--gif", "D/c.out", "--csv", "D/clink"}, 2, "--gif and --csv name the same file",
+		 [](auto &d, auto &) { EXPECT_EQ(d.list(), std::vector<std::string>{"clink"}); }},
+		{"a file, and the same through a directory and ..",
+		 [](auto &d) {
+			 mkdir((d / "sub").c_str(), 0755);
+			 put(d / "t.csv", "old");
+		 },
+		 {"--life", "--csv", "D/t.csv", "--gif", "D/sub/../t.csv"}, 2, "--gif and --csv name the same file",
+		 [](auto &d, auto &) { EXPECT_EQ(slurp(d / "t.csv"), "old"); }},
+		{"two hard links of one file",
+		 [](auto &d) {
+			 put(d / "a.png", "old");
+			 link((d / "a.png").c_str(), (d / "b.png").c_str());
+		 },
+		 {"--life", "--gif", "D/a.png", "--csv", "D/b.png"}, 2, "--gif and --csv name the same file",
+		 [](auto &d, auto &) {
+			 EXPECT_EQ(slurp(d / "a.png"), "old");
+			 EXPECT_EQ(slurp(d / "b.png"), "old");
+		 }},
+		{"the first frame of a new -o DIR", nullptr, {"--life", "-o", "D/fr", "--gif", "D/fr/vevo-m1.00-s000.png"}, 2,
+		 "-o and --gif name the same file (D/fr/vevo-m1.00-s000.png is the frame of step 0 in ", nothing},
+		{"the last frame of an existing -o DIR, reached through ..",
+		 [](auto &d) {
+			 mkdir((d / "fr").c_str(), 0755);
+			 mkdir((d / "sub").c_str(), 0755);
+			 put(d / "fr/vevo-m2.50-s189.png", "old");
+		 },
+		 {"--mass", "2.5", "--life", "-o", "D/fr", "--csv", "D/sub/../fr/vevo-m2.50-s189.png"}, 2,
+		 "-o and --csv name the same file",
+		 [](auto &d, auto &) {
+			 EXPECT_EQ(snap::list(d / "fr"), std::vector<std::string>{"vevo-m2.50-s189.png"});
+			 EXPECT_EQ(slurp(d / "fr/vevo-m2.50-s189.png"), "old");
+		 }},
+		{"- and /dev/stdout", nullptr, {"--life", "--gif", "-", "--csv", "/dev/stdout"}, 2,
+		 "--gif and --csv name the same file (- and /dev/stdout)",
+		 [](auto &d, auto &r) {
+			 EXPECT_EQ(r.out, "");
+			 EXPECT_EQ(d.list(), std::vector<std::string>{});
+		 },
+		 nullptr, true},
+		{"- and the file it is redirected to", [](auto &d) { put(d / "log.txt", "old"); },
+		 {"--life", "--gif", "-", "--csv", "D/log.txt"}, 2, "--gif and --csv name the same file",
+		 [](auto &d, auto &) { EXPECT_EQ(slurp(d / "log.txt"), "old"); },
+		 [] { dup2(open("log.txt", O_WRONLY | O_APPEND), 1); }},
+		{"two files that exist, on one device",
+		 [](auto &d) {
+			 put(d / "a.gif", "old");
+			 put(d / "a.csv", "old");
+		 },
+		 {"--life", "--gif", "D/a.gif", "--csv", "D/a.csv"}, 0, nullptr,
+		 [](auto &d, auto &) {
+			 EXPECT_FALSE(snap::readgif(d / "a.gif").empty());
+			 EXPECT_EQ(slurp(d / "a.csv"), table(d));
+		 }},
+		{"the same name in two directories", [](auto &d) { mkdir((d / "sub").c_str(), 0755); },
+		 {"--life", "--gif", "D/a.out", "--csv", "D/sub/a.out"}, 0, nullptr,
+		 [](auto &d, auto &) {
+			 EXPECT_FALSE(snap::readgif(d / "a.out").empty());
+			 EXPECT_EQ(slurp(d / "sub/a.out"), table(d));
+		 }},
+		// Named like a frame of 2.00 solar masses: inside a new directory, it appears with it.
+		{"a GIF inside a new -o DIR", nullptr, {"--life", "-o", "D/fr", "--gif", "D/fr/vevo-m2.00-s000.png"}, 0,
+		 nullptr,
+		 [](auto &d, auto &) {
+			 EXPECT_EQ(snap::list(d / "fr").size(), 191u);
+			 EXPECT_EQ(pngwidth(d / "fr/vevo-m1.00-s189.png"), 800);
+			 auto frames = snap::readgif(d / "fr/vevo-m2.00-s000.png");
+			 ASSERT_FALSE(frames.empty());
+			 EXPECT_TRUE(frames.back().im == snap::readpng(d / "fr/vevo-m1.00-s189.png"));
+		 }},
+	};
+	runtargets(cases);
+}
+
+// Mesa keeps a cache of compiled shaders under XDG_CACHE_HOME, and says so on standard error
+// when it cannot make it there. Whatever that variable holds, a run that succeeds says nothing.
+TEST(SnapOutputs, ASuccessfulRunSaysNothingWhateverTheShaderCache)
+{
+	auto cache = [](const char *under) {
+		return [under] {
+			for (const char *v : {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR", "MESA_SHADER_CACHE_DISABLE",
+					      "MESA_GLSL_CACHE_DISABLE"})
+				unsetenv(v);
+			char here[4096];
+			std::string at = !under ? "" : under[0] == '/' ? std::string(getcwd(here, sizeof here)) + under : under;
+			setenv("XDG_CACHE_HOME", at.c_str(), 1);
+		};
+	};
+	auto drawn = [](auto &d, auto &) { EXPECT_EQ(pngwidth(d / "all/a.png"), 800); };
+	auto plant = [](auto &d) {
+		mkdir((d / "all").c_str(), 0777);
+		chmod((d / "all").c_str(), 0777);
+		put(d / "file", "x");
+		mkdir((d / "ro").c_str(), 0555);
+	};
+	std::vector<target> cases = {
+		{"XDG_CACHE_HOME empty", plant, {"-o", "D/all/a.png"}, 0, nullptr, drawn, cache(nullptr)},
+		{"XDG_CACHE_HOME under a file", plant, {"-o", "D/all/a.png"}, 0, nullptr, drawn, cache("/file/cache")},
+		{"XDG_CACHE_HOME read-only to the user", plant, {"-o", "D/all/a.png"}, 0, nullptr, drawn,
+		 [cache] {
+			 cache("/ro")();
+			 asnobody();
+		 }},
+		// Relative: not a cache directory at all, as the XDG rules have it; not made here.
+		{"XDG_CACHE_HOME relative", plant, {"-o", "D/all/a.png"}, 0, nullptr,
+		 [drawn](auto &d, auto &r) {
+			 drawn(d, r);
+			 EXPECT_EQ(d.list(), (std::vector<std::string>{"all", "file", "ro"}));
+		 },
+		 cache("rel")},
+	};
+	runtargets(cases);
 }
 
 // ---- signals and limits ----
@@ -433,6 +642,34 @@ void waitfor(const std::string &path, pid_t pid)
 	}
 }
 
+// The frames under dir, in its subdirectories too (the temporary of a new -o DIR among them).
+int framesunder(const std::string &dir)
+{
+	int n = 0;
+	for (auto &e : snap::list(dir)) {
+		struct stat st = lstatof(dir + "/" + e);
+		if (S_ISDIR(st.st_mode))
+			n += framesunder(dir + "/" + e);
+		else if (e.compare(0, 6, "vevo-m") == 0)
+			n++;
+	}
+	return n;
+}
+
+// Until n frames are written somewhere under dir: false if the child ended first, or after a minute.
+bool waitframes(const std::string &dir, int n, pid_t pid)
+{
+	for (int i = 0; i < 3000; i++) {
+		if (framesunder(dir) >= n)
+			return true;
+		siginfo_t si = {};
+		if (waitid(P_PID, pid, &si, WEXITED | WNOHANG | WNOWAIT) == 0 && si.si_pid == pid)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+	return false;
+}
+
 struct ending {
 	const char *what;
 	int sig;                 // sent once a few frames are written; 0: none
@@ -447,6 +684,8 @@ struct ending {
 // Mid --life, with an old GIF and an old last frame where the run writes (and an old table
 // where one is asked for): whatever ends the run, the old files are intact unless the run
 // completed, every PNG there decodes, no temporary is left, and the run says at most one line.
+// That line says how many frames the existing directory D/f now holds; a new directory D/new
+// appears whole or not at all.
 TEST(SnapOutputs, SignalsAndLimitsMidLifeLeaveOnlyWholeFiles)
 {
 	const std::vector<std::string> table = {"--life", "-o", "D/f", "--csv", "D/f.csv"};
@@ -468,9 +707,12 @@ TEST(SnapOutputs, SignalsAndLimitsMidLifeLeaveOnlyWholeFiles)
 #endif
 		{"SIGHUP ignored from the start, as by nohup", SIGHUP, -1, 0, 0, nullptr,
 		 {"--life", "-o", "D/f", "--gif", "D/f.gif"}, [] { signal(SIGHUP, SIG_IGN); }},
+		{"SIGTERM into a new directory", SIGTERM, -1, 0, 128 + SIGTERM, nullptr, fresh},
 		// The GIF grows past 40 KB some steps into the life, the PNGs stay below.
 		{"ulimit -f 40 (KB)", 0, RLIMIT_FSIZE, 40 * 1024, 1, "cannot write D/f.gif: File too large",
 		 {"--life", "-o", "D/f", "--gif", "D/f.gif"}},
+		{"ulimit -f 40 (KB) into a new directory", 0, RLIMIT_FSIZE, 40 * 1024, 1,
+		 "cannot write D/f.gif: File too large", fresh},
 		{"ulimit -f 4 (KB): the first frame fails", 0, RLIMIT_FSIZE, 4 * 1024, 1,
 		 "cannot write D/new/vevo-m1.00-s000.png: File too large", fresh},
 		{"ulimit -f 4 (KB) on the table", 0, RLIMIT_FSIZE, 4 * 1024, 1, "cannot write D/f.csv: File too large", table},
@@ -494,17 +736,19 @@ TEST(SnapOutputs, SignalsAndLimitsMidLifeLeaveOnlyWholeFiles)
 		};
 		auto ch = snap::spawn(subst(c.args, d), h);
 		if (c.sig) {
-			waitfor(d / "f/vevo-m1.00-s004.png", ch.pid);
+			// The old last frame is there from the start.
+			bool seen = waitframes(d.path, 6, ch.pid);
 			kill(ch.pid, c.sig);
+			EXPECT_TRUE(seen) << "ended before the signal";
 		}
 		auto r = ch.wait();
 		ended(r, c.status, c.says ? subst(c.says, d).c_str() : nullptr);
 		EXPECT_EQ(hidden(d.path), std::vector<std::string>{});
 		bool done = r.status == 0;
 		EXPECT_EQ(slurp(d / "f.gif") == "old gif", !done);
-		EXPECT_EQ(slurp(lastpng) == "old png", !done);
+		EXPECT_EQ(slurp(lastpng) == "old png", !done || c.args[2] != "D/f");
 		EXPECT_EQ(slurp(d / "f.csv"), "old csv");
-		// A directory the run made and left empty is gone again.
+		// A new directory appears only with the whole life in it.
 		EXPECT_FALSE(exists(d / "new"));
 		int scale = c.args.back() == "2" ? 2 : 1;
 		for (auto &n : snap::list(d / "f")) {
@@ -513,8 +757,12 @@ TEST(SnapOutputs, SignalsAndLimitsMidLifeLeaveOnlyWholeFiles)
 				EXPECT_EQ(pngwidth(d / ("f/" + n)), 800 * scale);
 			}
 		}
-		if (c.sig && !done) {
-			EXPECT_GE(snap::list(d / "f").size(), 3u) << "ended before the signal";
+		// A message counts the frames that the run wrote into the existing directory.
+		size_t wrote = snap::list(d / "f").size() - 1;
+		if (c.says && c.args[2] == "D/f" && wrote > 0) {
+			EXPECT_NE(r.err.find("; " + std::to_string(wrote) + " of 190 frames written in " + d / "f\n"),
+				  std::string::npos)
+				<< r.err;
 		}
 	}
 }
@@ -562,7 +810,8 @@ TEST(SnapOutputs, ReaderLeavingThePipeEndsTheRunCleanly)
 // frames are written (ulimit -v, applied from outside at that moment, since where a limit set
 // at the start bites depends on the GL driver's own start). The next allocation that needs
 // more fails, wherever it is: one line, status 1, the PNGs written so far whole, no
-// temporary, the old GIF intact.
+// temporary, the old GIF intact. The frames go into a directory that exists, where they stay
+// and the line counts them (a new one would vanish with them).
 TEST(SnapOutputs, OutOfMemoryMidLifeIsOneLineAndLeavesNothingHalfWritten)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -570,6 +819,7 @@ TEST(SnapOutputs, OutOfMemoryMidLifeIsOneLineAndLeavesNothingHalfWritten)
 #else
 	snap::tmpdir d;
 	put(d / "g.gif", "old gif");
+	mkdir((d / "f").c_str(), 0755);
 	auto ch = snap::spawn({"--scale", "10", "--life", "--gif", d / "g.gif", "-o", d / "f"}, {});
 	waitfor(d / "f/vevo-m1.00-s003.png", ch.pid);
 	long vm = vmsize(ch.pid);
@@ -578,11 +828,12 @@ TEST(SnapOutputs, OutOfMemoryMidLifeIsOneLineAndLeavesNothingHalfWritten)
 	EXPECT_EQ(prlimit(ch.pid, RLIMIT_AS, &l, nullptr), 0);
 	auto r = ch.wait();
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "vevo-snap: out of memory\n");
 	EXPECT_EQ(hidden(d.path), std::vector<std::string>{});
 	EXPECT_EQ(slurp(d / "g.gif"), "old gif");
 	auto names = snap::list(d / "f");
 	ASSERT_GE(names.size(), 4u);
+	EXPECT_EQ(r.err, "vevo-snap: out of memory; " + std::to_string(names.size()) + " of 190 frames written in " +
+				 d / "f" + "\n");
 	// Each ends as a PNG ends; the last, 8000 x 6000, is decoded whole.
 	for (auto &n : names)
 		EXPECT_TRUE(pngends(d / ("f/" + n))) << n;

@@ -9,6 +9,7 @@
 #include <png.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,11 +56,12 @@ child spawn(const std::vector<std::string> &args, const how &h)
 		dup2(nul, 0);
 		if (h.setup)
 			h.setup();
-		std::vector<char *> v = {const_cast<char *>(SNAP_BIN)};
+		const char *bin = h.bin.empty() ? SNAP_BIN : h.bin.c_str();
+		std::vector<char *> v = {const_cast<char *>(bin)};
 		for (auto &a : args)
 			v.push_back(const_cast<char *>(a.c_str()));
 		v.push_back(nullptr);
-		execv(SNAP_BIN, v.data());
+		execv(bin, v.data());
 		_exit(127);
 	}
 	close(efd);
@@ -101,6 +103,22 @@ result run(const std::vector<std::string> &args, const std::string &dir)
 	how h;
 	h.dir = dir;
 	return run(args, h);
+}
+
+const std::string &anyone()
+{
+	static tmpdir *d;
+	static std::string bin;
+	if (!d) {
+		d = new tmpdir;
+		chmod(d->path.c_str(), 0755);
+		bin = *d / "vevo-snap";
+		std::ifstream in(SNAP_BIN, std::ios::binary);
+		std::ofstream(bin, std::ios::binary) << in.rdbuf();
+		chmod(bin.c_str(), 0755);
+		atexit([] { delete d; });
+	}
+	return bin;
 }
 
 tmpdir::tmpdir()

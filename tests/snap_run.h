@@ -27,7 +27,14 @@ struct how {
 	std::string dir;              // working directory
 	std::function<void()> setup;  // in the child just before exec: umask, limits, user, streams
 	bool pipe = false;            // standard output a pipe (child::out), not a file
+	std::string bin;              // the program run; empty: the vevo-snap that was built
 };
+
+// A copy of the built vevo-snap that every user may run, for the children that run as an
+// ordinary user: the build tree may sit in a directory only its owner can enter (a checkout
+// in root's home, or in one made by mktemp -d). Made once, in a directory of its own under
+// /tmp, removed when the test process ends.
+const std::string &anyone();
 
 // vevo-snap started and not yet waited for.
 struct child {

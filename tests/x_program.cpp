@@ -98,6 +98,63 @@ TEST_F(Program, GlutGeometryOptionSetsTheWindowsSizeAndPlace)
 	EXPECT_EQ(xd::output(), help);
 }
 
+// A geometry may give any of its parts; those left out keep the window's defaults, 800x600 at
+// (100,100). Negative offsets count from the right and bottom edges of the 1280x1024 screen.
+TEST_F(Program, GeometryPartsLeftOutKeepTheDefaults)
+{
+	struct {
+		const char *g;
+		int x, y, w, h;
+	} cases[] = {
+		{"+10+10", 10, 10, 800, 600},         {"-0-0", 480, 424, 800, 600},   {"+7", 7, 100, 800, 600},
+		{"1024x768", 100, 100, 1024, 768},    {"x768", 100, 100, 800, 768},   {"1024", 100, 100, 1024, 600},
+		{"=640x480-10+20", 630, 20, 640, 480}, {"1x1+0+0", 0, 0, 1, 1},       {"16384x1+0+0", 0, 0, 16384, 1},
+		{"1x16384+0+0", 0, 0, 1, 16384},
+	};
+	for (auto &c : cases) {
+		SCOPED_TRACE(c.g);
+		launch({VEVO_BIN, "-geometry", c.g});
+		int x, y, w, h;
+		xd::geometry(x, y, w, h);
+		EXPECT_EQ(x, c.x);
+		EXPECT_EQ(y, c.y);
+		EXPECT_EQ(w, c.w);
+		EXPECT_EQ(h, c.h);
+		// Keys go to the window under the pointer, which a small or far window is not.
+		xd::stop();
+	}
+}
+
+// A geometry that is none, or whose window no screen could show, is refused before any window
+// opens: one line that names it, status 2, and not the key help.
+TEST_F(Program, MalformedOrAbsurdGeometryIsRefusedInOneLine)
+{
+	for (const char *g : {"abc", "x", "", "1024x", "-1x-1", "1024x768+0+0junk", "0x0", "800x0", "99999x99999",
+			      "16385x600", "600x16385", "5x-5", "+40000+0", "+0-40000", "99999999999x600"}) {
+		SCOPED_TRACE(std::string("'") + g + "'");
+		int status = -1;
+		std::string out, err, why;
+		EXPECT_TRUE(xd::ends({VEVO_BIN, "-geometry", g}, 10, status, out, err, why)) << why;
+		EXPECT_EQ(status, 2);
+		EXPECT_EQ(out, "");
+		EXPECT_EQ(err.rfind(std::string("vevo: -geometry '") + g + "'", 0), 0u) << err;
+		EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+	}
+	// The last -geometry counts, as GLUT takes it; the word after -display is its value.
+	int status = -1;
+	std::string out, err, why;
+	EXPECT_TRUE(xd::ends({VEVO_BIN, "-geometry", "800x600", "-geometry", "abc"}, 10, status, out, err, why)) << why;
+	EXPECT_EQ(status, 2);
+	launch({VEVO_BIN, "-geometry", "abc", "-geometry", "+5+6"});
+	int x, y, w, h;
+	xd::geometry(x, y, w, h);
+	EXPECT_EQ(x, 5);
+	EXPECT_EQ(y, 6);
+	EXPECT_EQ(w, 800);
+	EXPECT_EQ(h, 600);
+	quit("q");
+}
+
 TEST_F(Program, UnknownCommandLineWordsAreIgnored)
 {
 	launch({VEVO_BIN, "--frobnicate", "extra", "words"});

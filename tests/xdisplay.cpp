@@ -32,7 +32,7 @@ static unsigned long win;
 
 static void sleepms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-static pid_t spawn(const std::vector<std::string> &args, const std::string &out)
+static pid_t spawn(const std::vector<std::string> &args, const std::string &out, const std::string &err = "")
 {
 	pid_t p = fork();
 	if (p == 0) {
@@ -40,7 +40,9 @@ static pid_t spawn(const std::vector<std::string> &args, const std::string &out)
 		dup2(fd, 1);
 		int nul = open("/dev/null", O_RDWR);
 		dup2(nul, 0);
-		if (out.empty())
+		if (!err.empty())
+			dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+		else if (out.empty())
 			dup2(nul, 2);
 		setenv("DISPLAY", disp.c_str(), 1);
 		std::vector<char *> v;
@@ -160,6 +162,42 @@ bool start(const std::vector<std::string> &args, std::string &why)
 	run({"xdotool", "mousemove", "500", "400"});
 	sleepms(100);
 	return true;
+}
+
+static std::string slurp(const std::string &path)
+{
+	std::ifstream f(path);
+	std::stringstream s;
+	s << f.rdbuf();
+	return s.str();
+}
+
+bool ends(const std::vector<std::string> &args, int seconds, int &status, std::string &out, std::string &err,
+	  std::string &why)
+{
+	if (!server(why))
+		return false;
+	char o[] = "/tmp/vevo-outXXXXXX", e[] = "/tmp/vevo-errXXXXXX";
+	close(mkstemp(o));
+	close(mkstemp(e));
+	pid_t p = spawn(args, o, e);
+	int st = 0;
+	bool ended = false;
+	for (int i = 0; i < seconds * 20 && !ended; i++) {
+		ended = waitpid(p, &st, WNOHANG) == p;
+		if (!ended)
+			sleepms(50);
+	}
+	if (!ended) {
+		kill(p, SIGKILL);
+		waitpid(p, &st, 0);
+		why = "still running after " + std::to_string(seconds) + " s";
+	}
+	status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+	out = slurp(o), err = slurp(e);
+	unlink(o);
+	unlink(e);
+	return ended;
 }
 
 void stop()

@@ -19,6 +19,10 @@ struct image {
 bool server(std::string &why);           // starts Xvfb once per test binary
 bool start(const std::vector<std::string> &args, std::string &why); // starts the viewer
 void stop();                             // kills the viewer if it still runs
+// Runs the viewer on the display until it ends by itself, with what it wrote on standard
+// output and standard error; false, with why, if it still runs after seconds (it is killed).
+bool ends(const std::vector<std::string> &args, int seconds, int &status, std::string &out, std::string &err,
+	  std::string &why);
 unsigned long window();                  // the viewer's window, 0 if none
 std::string title();
 void geometry(int &x, int &y, int &w, int &h);
