@@ -476,3 +476,25 @@ TEST(SnapTable, AloneEqualsTheTableWrittenWithTheImages)
 }
 
 }
+
+// Around 8 solar masses, every hundredth a mass can be given as: below 8.00 a white dwarf's life
+// of 190 steps whose last ten still move and age, from 8.00 on a supernova's of 181 ending in the
+// explosion. 7.99 (and 7.991, which rounds to it) once drew a supernova's captions over a white
+// dwarf's track, its last ten steps frozen.
+TEST(SnapTable, LivesAroundEightSolarMassesEndAsTheirMassSays)
+{
+	snap::tmpdir d;
+	for (const char *m : {"7.9", "7.98", "7.99", "7.991", "7.994", "7.995", "8", "8.01", "8.1"}) {
+		SCOPED_TRACE(m);
+		bool sn = std::stod(m) >= 7.995;
+		auto r = snap::run({"--mass", m, "--life", "--csv", d / "t.csv"});
+		ASSERT_EQ(r.status, 0) << r.err;
+		auto rows = table(d / "t.csv");
+		ASSERT_EQ(rows.size(), sn ? 181u : 190u);
+		EXPECT_EQ(rows.back().english, sn ? "Supernova explosion" : "To a white dwarf");
+		for (size_t s = rows.size() - 10; s < rows.size(); s++) {
+			EXPECT_GT(rows[s].age, rows[s - 1].age) << s;
+			EXPECT_TRUE(rows[s].logt != rows[s - 1].logt || rows[s].logl != rows[s - 1].logl) << s;
+		}
+	}
+}
