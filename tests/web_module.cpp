@@ -38,6 +38,8 @@ const char *vevo_stagename(int k, int en);
 int vevo_runs(void);
 int vevo_runfirst(int k);
 int vevo_runlast(int k);
+int vevo_nkeyhelp(void);
+const char *vevo_keyhelp(int k);
 }
 
 namespace {
@@ -268,6 +270,18 @@ TEST_F(WebModule, StageRunsByStageNumber)
 		EXPECT_EQ(vevo_runfirst(-1), -1);
 		EXPECT_EQ(vevo_runlast((int)want.size()), -1);
 	}
+}
+
+// The page's help shows the key help that the desktop prints at start, line for line, and no
+// more: a line k outside the table is "".
+TEST_F(WebModule, KeyHelpIsTheDesktopsLineForLine)
+{
+	std::string all;
+	for (int k = 0; k < vevo_nkeyhelp(); k++)
+		all += vevo_keyhelp(k) + std::string("\n");
+	EXPECT_EQ(all, expect::help);
+	EXPECT_STREQ(vevo_keyhelp(-1), "");
+	EXPECT_STREQ(vevo_keyhelp(vevo_nkeyhelp()), "");
 }
 
 }
