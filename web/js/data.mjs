@@ -49,9 +49,9 @@ function stagetimes() {
 
 // The whole track, and the same rows as vevo-snap's table for download.
 function track() {
-	const csv = [core.csvhead()], body = document.querySelector("#track-table tbody"), rows = [];
+	const csv = [core.csvhead()], body = document.querySelector("#track-table tbody"), rows = [], en = words().caption;
 	for (let s = 0; s <= core.last(); s++) {
-		const v = star(s), tr = document.createElement("tr");
+		const v = star(s, en), tr = document.createElement("tr");
 		csv.push(core.csvrow(s));
 		tr.append(cell("td", v.step), cell("td", v.age), cell("td", v.teff), cell("td", v.lum), cell("td", v.rad), cell("td", v.name));
 		rows.push(tr);
@@ -65,7 +65,7 @@ function track() {
 
 function filldata() {
 	core.settle(); // a key may have moved the star since the last frame
-	const w = words(), step = core.shown(), v = star(step);
+	const w = words(), step = core.shown(), v = star(step, w.caption);
 	const now = document.getElementById("data-now");
 	now.replaceChildren();
 	[[w.step, step + " / " + core.last()], [w.age, years(v.years)], [w.teff, v.teff + " K"],

@@ -1,7 +1,6 @@
 // numbers.mjs: the star at a step of the settled track, its numbers written as vevo-snap's
 // table writes them (printf's %.4f, %.0f and %.6g), for the status line and the data panel.
 import * as core from "./core.mjs";
-import { words } from "./words.mjs";
 
 // toFixed() and toPrecision() round an exact tie up where printf rounds it to even; no number of
 // any state the keys reach falls on such a tie, so the two agree at every step of every mass.
@@ -12,8 +11,8 @@ function g6(v) {
 }
 
 // The step s as the table's columns: step, age (10^8 years), Teff (K), L and R (solar), and
-// the stage's number and caption in the page's language; years, the age as a number.
-export function star(s) {
+// the stage's number and caption (en: 0 Japanese, 1 English); years, the age as a number.
+export function star(s, en) {
 	const stage = core.stageof(s), age = core.age(s);
 	return {
 		step: s,
@@ -23,6 +22,6 @@ export function star(s) {
 		lum: g6(core.lum(s)),
 		rad: g6(core.rad(s)),
 		stage: stage,
-		name: core.stagename(stage, words().caption),
+		name: core.stagename(stage, en),
 	};
 }

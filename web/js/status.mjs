@@ -18,7 +18,7 @@ export function note(t) {
 }
 
 function statustext() {
-	const s = core.shown(), v = star(s);
+	const s = core.shown(), v = star(s, words().caption);
 	return words().status({ step: s, last: core.last(), mass: core.mass().toFixed(2), age: core.agetext(),
 		teff: v.teff, lum: v.lum, rad: v.rad, stage: v.name });
 }
