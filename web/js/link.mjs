@@ -13,7 +13,7 @@ import { words, LANGS } from "./words.mjs";
 
 // The address's state, its language apart: null where it names none, badlang where it names one
 // the page does not have.
-export function readlink() {
+function readlink() {
 	const q = new URLSearchParams(location.hash.replace(/^#/, "")), l = q.get("lang");
 	const known = LANGS.indexOf(l) >= 0;
 	return { q: q, lang: known ? l : null, badlang: l !== null && !known ? l : null };

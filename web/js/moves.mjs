@@ -21,7 +21,7 @@ export function presses(code, n) {
 }
 
 // d presses of the key more (d > 0) or of the key less (d < 0).
-export function move(d, more, less) {
+function move(d, more, less) {
 	return presses(d > 0 ? more : less, Math.abs(d));
 }
 

@@ -10,6 +10,7 @@ const pace = document.getElementById("pace"); // its options, slow to fast, are 
 const button = document.getElementById("play");
 let since = null; // the time of the first animation frame since play began or the pace changed
 let done = 0;     // steps pressed since then
+// Asked for less motion, the slowest pace; nothing plays by itself either way.
 if (matchMedia("(prefers-reduced-motion: reduce)").matches)
 	pace.selectedIndex = 0;
 
