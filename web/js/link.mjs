@@ -61,8 +61,8 @@ export function applylink() {
 	if (s !== null || core.step() <= last)
 		tostep(step);
 	if ((s = q.get("star")) !== null) {
-		if (s === "open" || s === "filled")
-			style = s === "open" ? 0 : 1;
+		if (STYLES.indexOf(s) >= 0)
+			style = STYLES.indexOf(s);
 		else
 			badlink("star", s, w.linkdefault + " (" + STYLES[first.style] + ")");
 	}
