@@ -14,7 +14,8 @@ case "$what" in
 test)
 	# Call level: GoogleTest. Real GL level: Mesa through EGL without a window. Whole
 	# program: Xvfb, xdotool, Xlib. Generators: python3 and the fonts they read. Fuzzing:
-	# clang's libFuzzer. Browser: Emscripten, Chromium, Firefox ESR, Node.js. Package:
+	# clang's libFuzzer. Browser: Emscripten, esbuild (bundles the page's script), Chromium,
+	# Firefox ESR, Node.js. Package:
 	# dpkg-dev and file (CPack's shared-library dependencies), groff (manual pages), lintian and
 	# the validators of the desktop entry and the metainfo. Benchmarks: Google Benchmark,
 	# valgrind (callgrind counts) and GNU time (CPU time of a whole process). A Japanese font
@@ -22,11 +23,12 @@ test)
 	# reader's is.
 	pkgs="$pkgs fonts-ipafont-gothic libgtest-dev libbenchmark-dev valgrind time libx11-dev zlib1g-dev
 	      xvfb xdotool python3 xfonts-shinonome xfonts-jisx0213 xfonts-efont-unicode xfonts-intl-japanese
-	      clang libclang-rt-14-dev emscripten chromium firefox-esr nodejs dpkg-dev file groff-base lintian desktop-file-utils appstream"
+	      clang libclang-rt-14-dev emscripten esbuild chromium firefox-esr nodejs dpkg-dev file groff-base lintian desktop-file-utils appstream"
 	;;
 web)
-	# The site is built by emcc and by a Node.js script that embeds the module; python3 serves it.
-	pkgs="$pkgs emscripten nodejs python3"
+	# The site is built by emcc, by esbuild (the page's modules into one script) and by a Node.js
+	# script that embeds the module; python3 serves it.
+	pkgs="$pkgs emscripten esbuild nodejs python3"
 	;;
 package)
 	# dpkg-shlibdeps (dpkg-dev) and file give CPack the package's Depends.

@@ -60,6 +60,14 @@ int arrowkey(int key)
 	return 0;
 }
 
+// The desktop prints these at start; the page shows them in its help (its Japanese is its own).
+const char *const keyhelp[nkeyhelp] = {
+	"[0/1]         open/filled circle",
+	"[Up/Down]     change the mass",
+	"[Left/Right]  evolve",
+	"[ESC]  close the window",
+};
+
 namespace vevo {
 double getmass() { return mass; }
 void setmass(double m) { mass = m; }

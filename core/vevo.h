@@ -40,6 +40,8 @@ enum { KEY_LEFT = 100, KEY_UP = 101, KEY_RIGHT = 102, KEY_DOWN = 103 }; // GLUT'
 void start();                    // the start values of the state
 int stylekey(unsigned char key); // '0', '1': symbol style; 1 when the frame must be drawn again
 int arrowkey(int key);           // KEY_*: step and mass within their bounds; 1 when changed
+enum { nkeyhelp = 4 };
+extern const char *const keyhelp[nkeyhelp]; // what the keys do, a line each, in English
 
 // What a front end may read and set. A new mass is rounded and its track made by the next
 // settle() or display(); the step is not checked against the track (arrowkey() keeps it in

@@ -101,10 +101,8 @@ int main(int argc, char **argv)
 	glutInit(&argc, argv);
 	glutInitDisplayMode(0); // GLUT_RGBA | GLUT_SINGLE
 	glutCreateWindow("HR diagram");
-	puts("[0/1]         open/filled circle");
-	puts("[Up/Down]     change the mass");
-	puts("[Left/Right]  evolve");
-	puts("[ESC]  close the window");
+	for (int i = 0; i < nkeyhelp; i++)
+		puts(keyhelp[i]);
 	init();
 	glutDisplayFunc(display);
 	glutReshapeFunc(resize);

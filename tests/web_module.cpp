@@ -57,6 +57,8 @@ double vevo_mlum(double m, int s);
 double vevo_mrad(double m, int s);
 int vevo_mstage(double m, int s);
 const char *vevo_clusterrow(int k, double a);
+int vevo_nkeyhelp(void);
+const char *vevo_keyhelp(int k);
 }
 
 namespace {
@@ -425,6 +427,18 @@ TEST_F(WebModule, AgeReadIsThePicturesAge)
 	char want[16];
 	std::snprintf(want, sizeof want, "%.1f", vevo_age(s + 1));
 	EXPECT_STREQ(vevo_agetext(), want);
+}
+
+// The page's help shows the key help that the desktop prints at start, line for line, and no
+// more: a line k outside the table is "".
+TEST_F(WebModule, KeyHelpIsTheDesktopsLineForLine)
+{
+	std::string all;
+	for (int k = 0; k < vevo_nkeyhelp(); k++)
+		all += vevo_keyhelp(k) + std::string("\n");
+	EXPECT_EQ(all, expect::help);
+	EXPECT_STREQ(vevo_keyhelp(-1), "");
+	EXPECT_STREQ(vevo_keyhelp(vevo_nkeyhelp()), "");
 }
 
 }

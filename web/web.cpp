@@ -1,7 +1,8 @@
 // web.cpp: the browser front end: the 13 GL entry points drawn straight into a picture-sized RGBA
 // buffer, and the functions the page calls (start, keys, settings, frame, buffer, numbers, the
 // cluster and kept tracks).
-// The page passes and gets numbers alone, but for the captions' texts and the table's rows.
+// The page passes and gets numbers alone, but for texts it shows as they are: the captions, the
+// key help and the table's rows.
 //
 // The core draws nothing but single points and 16-row text bitmaps on a fixed pixel grid, so
 // a buffer that follows GL's rules for those two under the core's projection gives the very
@@ -196,6 +197,10 @@ double vevo_massmax(void) { return massmax; }
 double vevo_massstep(void) { return massstep; }
 int vevo_npaces(void) { return npaces; }
 int vevo_pace(int k) { return k >= 0 && k < npaces ? paces[k] : 0; }
+
+// The desktop's key help, line k from 0, for the page's help; "" for no line.
+int vevo_nkeyhelp(void) { return nkeyhelp; }
+const char *vevo_keyhelp(int k) { return k >= 0 && k < nkeyhelp ? keyhelp[k] : ""; }
 
 // ---- the numbers of the settled track, step by step ----
 

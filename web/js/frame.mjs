@@ -1,0 +1,79 @@
+// frame.mjs: the picture: the core's frame put on the canvas once per animation frame, at
+// most, and the key actions that ask for it.
+import * as core from "./core.mjs";
+import { page, on, drawn, asked } from "./state.mjs";
+import { words } from "./words.mjs";
+
+const canvas = document.getElementById("screen");
+const ctx = canvas.getContext("2d");
+const small = document.getElementById("small"); // the reduced copy, when in use
+const sctx = small.getContext("2d");
+let reduced = false; // the picture shows through the reduced copy (layout.mjs decides)
+let image = null;    // ImageData over the module's pixel buffer
+
+// Below half a device pixel per frame pixel the compositor's bilinear filter skips pixels of the
+// frame, and with them pieces of one-pixel lines; the canvas's own high-quality reduction weighs
+// them all (see docs/web.md).
+export function shrink() {
+	sctx.imageSmoothingEnabled = true;
+	sctx.imageSmoothingQuality = "high";
+	sctx.drawImage(canvas, 0, 0, small.width, small.height);
+}
+
+export function setreduced(on) {
+	reduced = on;
+}
+
+// The core's whole frame into its buffer, then onto the canvas.
+export function draw() {
+	performance.mark("vevo-frame-start");
+	core.frame();
+	ctx.putImageData(image, 0, 0);
+	if (reduced)
+		shrink();
+	performance.measure("vevo-frame", "vevo-frame-start");
+	drawn();
+	// The whole of the frame's work, the status line and the buttons' states included.
+	performance.measure("vevo-draw", "vevo-frame-start");
+	performance.clearMarks("vevo-frame-start");
+}
+
+export function redisplay() {
+	if (page.pending || !core.running())
+		return;
+	asked();
+	requestAnimationFrame(draw);
+}
+
+// One key action, as the desktop's callbacks take it: the state changes at once and a frame
+// follows when the core says the picture changed.
+export function act(key) {
+	if (!core.running())
+		return;
+	const changed = key in core.ARROWS ? core.arrowkey(core.ARROWS[key]) : core.stylekey(key);
+	if (changed)
+		redisplay();
+}
+
+// The picture takes the core's size, and the page's language for its captions.
+on("start", function () {
+	canvas.width = core.facts.width;
+	canvas.height = core.facts.height;
+	image = new ImageData(core.pixels(), core.facts.width, core.facts.height);
+	core.setlang(words().caption);
+});
+
+on("lang", function () {
+	if (core.running()) {
+		core.setlang(words().caption);
+		redisplay();
+	}
+});
+
+// What the tests and the benchmarks watch: the frames drawn and the state they show.
+on("frame", function () {
+	if (page.frames === 1)
+		performance.mark("vevo-first-frame");
+	document.body.dataset.frames = String(page.frames);
+	document.body.dataset.state = core.mass().toFixed(2) + " " + core.step() + " " + core.style();
+});

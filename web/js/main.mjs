@@ -1,0 +1,70 @@
+// main.mjs: the page's start-up: each subsystem in place, the page in its language, then the
+// core started as soon as load.js has the module running, the address's state, the first frame.
+//
+// The page is the viewer's window in a browser: keys and buttons become the core's key actions
+// (keys.mjs), larger moves their presses (moves.mjs: jumps, sliders, links, play), and each
+// change is drawn as one frame per animation frame (frame.mjs). Every subsystem follows the
+// page state's hooks (state.mjs) and imports only what lies below it, never one beside it;
+// core.mjs alone calls the module, and words.mjs holds every word.
+
+// The bundle is a classic script; this keeps it as strict as the modules it is made of.
+"use strict";
+
+import * as core from "./core.mjs";
+import { draw } from "./frame.mjs";
+import { firstlang } from "./lang.mjs";
+import { layout } from "./layout.mjs";
+import { applylink, linklang } from "./link.mjs";
+import { setlang, started } from "./state.mjs";
+import { words, LANGS } from "./words.mjs";
+import "./data.mjs";
+import "./help.mjs";
+import "./keys.mjs";
+import "./picture.mjs";
+import "./sliders.mjs";
+import "./status.mjs";
+
+// What is missing and what to try, in every language: the reader's choice may not be known yet.
+function problem(kind, detail) {
+	const box = document.getElementById("problem");
+	box.replaceChildren();
+	LANGS.forEach(function (l) {
+		const p = document.createElement("p");
+		p.lang = l;
+		p.textContent = words(l)[kind];
+		box.appendChild(p);
+	});
+	if (detail) {
+		const d = document.createElement("p");
+		d.textContent = String(detail);
+		box.appendChild(d);
+	}
+	box.hidden = false;
+	document.getElementById("app").classList.add("failed");
+	document.querySelectorAll(".needs-script").forEach(function (e) { e.hidden = true; });
+}
+
+// load.js has the module downloading and compiling meanwhile, without blocking the page;
+// vevoload is its promise.
+function run() {
+	vevoload.then(function (module) {
+		core.start(module);
+		started();
+		applylink();
+		// The first frame at once, as the desktop draws on its window's first expose.
+		draw();
+	}, function (e) {
+		problem(e.kind || "failed", e.message);
+	});
+}
+
+setlang(firstlang(linklang()));
+layout();
+// load.js loads asynchronously: it may come before or after this file.
+if (typeof vevoload === "object") {
+	run();
+} else {
+	const loading = document.getElementById("vevo-load");
+	loading.addEventListener("load", run);
+	loading.addEventListener("error", function () { problem("failed", "load.js could not be loaded"); });
+}

@@ -1,0 +1,163 @@
+// words.mjs: every word the page says, in each language, as tables keyed by the same names, and
+// the page's own text put into the chosen language. A new language is one new table here.
+//
+// Each table gives the words of the elements marked data-t (their text) and data-a (their
+// accessible name) in index.html, the words the scripts write, and a few sentences as functions
+// of numbers already written as the page shows them. `caption` says which of the core's caption
+// columns the picture and the stage names use: 0 Japanese, 1 English.
+import { page, on } from "./state.mjs";
+
+const en = {
+	name: "English", code: "EN", caption: 1,
+	// The rest of English is the page's own text, read from index.html below.
+	pause: "Pause",
+	copied: "The link is copied.", nocopy: "The link could not be copied; copy it from the address bar:",
+	linkbad: "The link's %p “%v” cannot be shown, so it is %n.", linkdefault: "the default",
+	age: "Age", teff: "Temperature", lum: "Luminosity", rad: "Radius", step: "Step", stage: "Stage",
+	// A part of the address as its note names it.
+	part: function (p) { return p; },
+	// What the picture shows, in words a speech synthesiser reads well: the step, the mass, the
+	// age, the star's numbers as vevo-snap's table gives them, the stage, and the end of the track.
+	status: function (v) {
+		// "105.0" hundred million years reads better as "105"; zero is just 0 years.
+		let years = v.age.indexOf(".") >= 0 ? v.age.replace(/\.?0+$/, "") : v.age;
+		years = years === "0" ? "0 years" : years + " hundred million years";
+		const e = [];
+		e.push("Step " + v.step + " of " + v.last + ".");
+		e.push("Mass " + v.mass + " solar masses, age " + years + ".");
+		e.push("Surface temperature " + v.teff + " K; luminosity " + v.lum + " and radius " + v.rad + " in solar units.");
+		e.push(v.stage + ".");
+		if (v.step === v.last)
+			e.push("The star has reached the end of its track.");
+		return e.join(" ");
+	},
+	// Years y, written with the formatter f (three significant digits).
+	years: function (y, f) {
+		if (y >= 1e9) return f.format(y / 1e9) + " billion years";
+		if (y >= 1e6) return f.format(y / 1e6) + " million years";
+		return f.format(y) + " years";
+	},
+	// The sliders' values as a screen reader says them.
+	massvalue: function (m) { return m + " solar masses"; },
+	stepvalue: function (s, last) { return "step " + s + " of " + last; },
+	// What is missing and what to try, when the viewer cannot run.
+	nowasm: "This page needs WebAssembly, which this browser does not run. On an iPhone or iPad, Lockdown Mode " +
+		"switches it off, and some managed devices do too. Open the page in another browser, or exclude this " +
+		"site from Lockdown Mode (Settings › Privacy & Security › Lockdown Mode › Configure Web Browsing) and reload.",
+	failed: "The viewer could not start in this browser. Reload the page; if that does not help, open it in another browser.",
+};
+
+const ja = {
+	name: "日本語", code: "JA", caption: 0,
+	title: "vevo: HR 図で見る恒星の進化",
+	subtitle: "HR 図で見る恒星の進化",
+	canvas: "ヘルツシュプルング・ラッセル図（HR 図）：表面温度に対する光度の図に、選んだ質量の星の進化の道すじと、" +
+		"今の段階の星を描いたもの。数値は状態の行にあります",
+	mass: "質量", down: "軽く", up: "重く",
+	evolution: "進化", back: "戻る", on: "進む",
+	star: "星の形", open: "白丸", filled: "黒丸",
+	zoom: "拡大", fit: "画面に合わせる",
+	full: "全画面表示", contrast: "高コントラスト", save: "画像を保存",
+	help: "キー操作と表示の説明", close: "閉じる", loading: "読み込み中…",
+	// The desktop's key help in Japanese; English has the core's own lines (help.mjs).
+	keyhelp: "[0/1]         白丸／黒丸\n[↑/↓]         質量を変える\n[←/→]         進化させる\n[ESC]  ウィンドウを閉じる",
+	helpnote: "ボタンはこれらのキーと同じ働きをし、押し続けると繰り返します。ブラウザーでは ESC は全画面表示を" +
+		"終えるだけで、ほかには何もしません（終えるときはタブを閉じてください）。「高コントラスト」は図の線と" +
+		"文字、進化の道すじを明るい色で描き、明るい教室やプロジェクターでも見やすくします。" +
+		"「画像を保存」は今の図を PNG ファイルにします。",
+	thcaption: "図の表示", thenglish: "英語",
+	motion: "動き", play: "再生", pause: "一時停止", pace: "速さ", slow: "ゆっくり", normal: "ふつう", fast: "速く",
+	jump: "移動", first: "最初", prevstage: "段階", nextstage: "段階", last: "最後",
+	prevname: "前の段階", nextname: "次の段階",
+	licences: "プログラムとフォント・表のデータのライセンス（英語）",
+	massslider: "質量（太陽質量）", stepslider: "ステップ",
+	data: "データ", copylink: "リンクをコピー",
+	pagekeysnote: "ページではさらに次のキーが使えます：",
+	pagekeys: "[Space]            再生／一時停止\n[Home/End]         進化の道すじの最初／最後のステップ\n" +
+		"[PageUp/PageDown]  質量を 1.0 重く／軽く\n[N/P]              次の段階／前の段階",
+	datatitle: "データ", now: "今の星", times: "各段階の長さ",
+	timesnote: "星がそれぞれの段階にいる時間。段階の最初のステップの年齢から最後のステップの年齢まで。",
+	thstage: "段階", thsteps: "ステップ", thyears: "長さ", track: "進化の道すじ全体",
+	csv: "表をダウンロード（CSV）", thstep: "ステップ", thage: "年齢（億年）", thteff: "表面温度（K）",
+	thlum: "光度（太陽 = 1）", thrad: "半径（太陽 = 1）",
+	copied: "リンクをコピーしました。", nocopy: "リンクをコピーできませんでした。アドレス欄からコピーしてください：",
+	linkbad: "リンクの%p「%v」は使えないため、%n にしました。", linkdefault: "既定の値",
+	age: "年齢", teff: "表面温度", lum: "光度", rad: "半径", step: "ステップ", stage: "段階",
+	// The address's own word, and what it means.
+	part: function (p) {
+		return { mass: "質量", step: "ステップ", star: "星の形", lang: "言語" }[p] + "（" + p + "）";
+	},
+	status: function (v) {
+		const j = [];
+		j.push("ステップ " + v.step + "（全 " + v.last + "）。");
+		j.push("質量 " + v.mass + " 太陽質量、年齢 " + v.age + " 億年。");
+		j.push("表面温度 " + v.teff + " K、光度 " + v.lum + "、半径 " + v.rad + "（太陽 = 1）。");
+		j.push(v.stage + "。");
+		if (v.step === v.last)
+			j.push("進化の道すじの終わりに着きました。");
+		return j.join("");
+	},
+	years: function (y, f) {
+		if (y >= 1e8) return f.format(y / 1e8) + " 億年";
+		if (y >= 1e4) return f.format(y / 1e4) + " 万年";
+		return f.format(y) + " 年";
+	},
+	massvalue: function (m) { return m + " 太陽質量"; },
+	stepvalue: function (s, last) { return "ステップ " + s + "（全 " + last + "）"; },
+	nowasm: "このページには WebAssembly が必要ですが、このブラウザーでは動きません。iPhone や iPad ではロックダウン" +
+		"モードで無効になり、管理された端末で無効のこともあります。別のブラウザーで開くか、このサイトをロックダウン" +
+		"モードの対象から外して（設定 › プライバシーとセキュリティ › ロックダウンモード › Web ブラウズを構成）" +
+		"読み込み直してください。",
+	failed: "このブラウザーでは表示を始められませんでした。読み込み直してください。それでも直らないときは、別のブラウザーで開いてください。",
+};
+
+// In the order the language switch goes round and the message without WebAssembly lists them.
+const tables = { en: en, ja: ja };
+export const LANGS = Object.keys(tables);
+
+// The words of the page's language, or of another.
+export function words(lang) {
+	return tables[lang || page.lang];
+}
+
+// The English words are the page's own text.
+const canvas = document.getElementById("screen"), small = document.getElementById("small");
+const texts = document.querySelectorAll("[data-t]");
+const names = document.querySelectorAll("[data-a]"); // names that only a screen reader hears
+en.title = document.title;
+en.canvas = canvas.getAttribute("aria-label");
+texts.forEach(function (e) {
+	if (!(e.dataset.t in en))
+		en[e.dataset.t] = e.textContent;
+});
+names.forEach(function (e) {
+	en[e.dataset.a] = e.getAttribute("aria-label");
+});
+
+// A text as nodes, each part in parentheses such as "(H->He)" kept on one line: broken after
+// its hyphen it reads badly.
+export function kept(t) {
+	return t.split(/(\([^)]*\))/).map(function (part, i) {
+		if (i % 2 === 0)
+			return part;
+		const keep = document.createElement("span");
+		keep.className = "keep";
+		keep.textContent = part;
+		return keep;
+	});
+}
+
+on("lang", function () {
+	const w = words();
+	document.documentElement.lang = page.lang;
+	document.title = w.title;
+	canvas.setAttribute("aria-label", w.canvas);
+	small.setAttribute("aria-label", w.canvas);
+	texts.forEach(function (e) {
+		if (e.dataset.t)
+			e.textContent = w[e.dataset.t];
+	});
+	names.forEach(function (e) {
+		e.setAttribute("aria-label", w[e.dataset.a]);
+	});
+});
