@@ -1,5 +1,5 @@
-// help.mjs: the help: the keys, the page's own keys, and the picture's captions with their
-// English, the key help and the captions being the core's.
+// help.mjs: the help: the keys, the page's own keys, the picture's captions with their English,
+// and what each stage means; the key help and the captions being the core's.
 import * as core from "./core.mjs";
 import { on } from "./state.mjs";
 import { words, kept } from "./words.mjs";
@@ -7,10 +7,27 @@ import { words, kept } from "./words.mjs";
 const help = document.getElementById("help");
 const keyhelp = document.getElementById("keyhelp");
 const captions = document.querySelector("#help tbody");
+const glossary = document.getElementById("glossary");
 
-// The desktop's lines in English, a language's own where its table has them.
+// The desktop's lines in English, a language's own where its table has them; the ESC line is
+// always the page's, since ESC here only leaves full screen.
 function showkeys() {
-	keyhelp.textContent = words().keyhelp || core.facts.keyhelp.join("\n");
+	const w = words(), lines = w.keyhelp ? w.keyhelp.split("\n") : core.facts.keyhelp.filter(function (l) {
+		return l.indexOf("[ESC]") !== 0;
+	});
+	keyhelp.textContent = lines.concat(w.esckey).join("\n");
+}
+
+// Each stage by the caption the picture gives it, in the page's language, and what it is.
+function showstages() {
+	const w = words(), list = [];
+	for (let k = 0; k < core.facts.nstages; k++) {
+		const dt = document.createElement("dt"), dd = document.createElement("dd");
+		dt.append.apply(dt, kept(core.stagename(k, w.caption)));
+		dd.textContent = w.glossary[k];
+		list.push(dt, dd);
+	}
+	glossary.replaceChildren.apply(glossary, list);
 }
 
 // Every stage's caption in the picture's Japanese beside its English, after the rows of the
@@ -25,8 +42,14 @@ on("start", function () {
 		captions.appendChild(tr);
 	}
 	showkeys();
+	showstages();
 });
-on("lang", showkeys);
+on("lang", function () {
+	if (core.running()) {
+		showkeys();
+		showstages();
+	}
+});
 
 document.getElementById("help-open").addEventListener("click", function () {
 	help.showModal();

@@ -4,7 +4,7 @@
 // ESC, q and Q quit the desktop program; a page cannot close its tab, so they do nothing (ESC
 // still leaves full screen and closes a dialog, as the browser makes it). The page's own keys
 // are jumps (moves.mjs); Space plays and pauses unless a focused button or link takes it as its
-// own click. Any other key stops play, so that whoever takes over is never chased by it; only
+// own click. A slider or the pace keeps its keys only when reached with the keyboard. Any other key stops play, so that whoever takes over is never chased by it; only
 // the pace is chosen while it plays.
 import * as core from "./core.mjs";
 import { act } from "./frame.mjs";
@@ -14,14 +14,35 @@ import { page, on, keydown, keyup, keysup, grab, letgo } from "./state.mjs";
 
 const modifier = { Shift: 1, Control: 1, Alt: 1, Meta: 1, AltGraph: 1, CapsLock: 1 };
 
+// A slider or the pace reached with the keyboard (Tab) keeps its own keys, as any focused control
+// does: its reader moves it with them. One that a click or a tap focused leaves every key to the
+// star: the pointer set it, and the next arrow key means the star, not the control the pointer
+// happened to leave focused (a student clicks the mass slider, then presses Right to step on).
+let pointed = null; // the slider or select that a pointer focused, while the focus stays on it
+function pointable(e) {
+	return e && ((e.tagName === "INPUT" && e.type === "range") || e.tagName === "SELECT") ? e : null;
+}
+document.addEventListener("pointerdown", function (e) {
+	const t = e.target, label = t.closest && t.closest("label");
+	pointed = pointable(label ? label.control : t);
+}, true);
+document.addEventListener("focusin", function (e) {
+	if (e.target !== pointed)
+		pointed = null;
+});
+
+// The focused control takes this key itself.
+function ownkeys(e) {
+	return /^(INPUT|SELECT|TEXTAREA)$/.test(e.tagName) && e !== pointed;
+}
+
 document.addEventListener("keydown", function (e) {
 	if (!modifier[e.key]) {
 		keydown(e.code || e.key);
-		if (e.key !== " " && !pacing(e.target))
+		if (e.key !== " " && !(pacing(e.target) && ownkeys(e.target)))
 			pause();
 	}
-	if (e.ctrlKey || e.altKey || e.metaKey || document.querySelector("dialog[open]") ||
-	    /^(INPUT|SELECT|TEXTAREA)$/.test(e.target.tagName))
+	if (e.ctrlKey || e.altKey || e.metaKey || document.querySelector("dialog[open]") || ownkeys(e.target))
 		return;
 	const k = e.key.length === 1 ? e.key.toLowerCase() : e.key;
 	if (k === " ") {
@@ -31,7 +52,7 @@ document.addEventListener("keydown", function (e) {
 		if (!e.repeat)
 			toggleplay();
 	} else if (k in core.ARROWS) {
-		e.preventDefault(); // no scrolling
+		e.preventDefault(); // no scrolling, and no slider or pace moved
 		act(k);
 	} else if (k === "0" || k === "1") {
 		act(k);

@@ -1,5 +1,6 @@
 // numbers.mjs: the star at a step of the settled track, its numbers written as vevo-snap's
-// table writes them (printf's %.4f, %.0f and %.6g), for the status line and the data panel.
+// table writes them (printf's %.4f, %.0f and %.6g): the temperature, age and stage that the status
+// line and the data panel show (which give luminosity and radius to three figures, words.mjs).
 import * as core from "./core.mjs";
 
 // toFixed() and toPrecision() round an exact tie up where printf rounds it to even; no number of

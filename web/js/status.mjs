@@ -1,16 +1,19 @@
 // status.mjs: the status line: what the picture shows, in words, said once the state rests,
-// with the notes that came meanwhile (a link's replaced values, Copy link).
+// with the notes that came meanwhile (a link's replaced values, Copy link); while playing, the
+// stage the star comes to.
 //
-// It is a polite live region: a screen reader reads each new text. So it changes only when the
-// state rests: not while a key or a repeating button is held down, nor during play, but once at
-// the state where it stops.
+// It is the page's one live region (polite): a screen reader reads each new text. So it changes
+// only when the state rests: not while a key or a repeating button is held down, nor at each
+// step of play, but once at the state where it stops. While playing it says only each new stage,
+// in a short sentence: a whole life is then six or seven announcements, not one per step.
 import * as core from "./core.mjs";
 import { star } from "./numbers.mjs";
 import { page, on } from "./state.mjs";
-import { words, kept } from "./words.mjs";
+import { words, kept, agewords, figures } from "./words.mjs";
 
 const status = document.getElementById("status");
-let notes = []; // said before the state, once
+let notes = [];    // said before the state, once
+let spoken = -1;   // the stage the line last named: at rest, the state's; while playing, the last announced
 
 // A sentence said with the next resting state.
 export function note(t) {
@@ -18,9 +21,14 @@ export function note(t) {
 }
 
 function statustext() {
-	const s = core.shown(), v = star(s, words().caption);
-	return words().status({ step: s, last: core.last(), mass: core.mass().toFixed(2), age: core.agetext(),
-		teff: v.teff, lum: v.lum, rad: v.rad, stage: v.name });
+	const s = core.shown(), w = words(), v = star(s, w.caption);
+	return w.status({ step: s, last: core.last(), mass: core.mass().toFixed(2), age: agewords(v.years),
+		teff: v.teff, lum: figures(core.lum(s)), rad: figures(core.rad(s)), stage: v.name });
+}
+
+function say(line) {
+	status.lang = page.lang;
+	status.replaceChildren.apply(status, kept(line));
 }
 
 // Until the module runs the line says "Loading…" in the page's language; from then on it is
@@ -29,8 +37,20 @@ on("start", function () {
 	delete status.dataset.t;
 });
 
+// While playing: a new stage, and nothing else.
+on("frame", function () {
+	if (!page.playing)
+		return;
+	const k = core.stageof(core.shown());
+	if (k === spoken)
+		return;
+	spoken = k;
+	say(words().stagenow(core.stagename(k, words().caption)));
+});
+
 on("rest", function () {
 	let line = statustext();
+	spoken = core.stageof(core.shown());
 	if (notes.length) {
 		line = notes.join(" ") + " " + line;
 		notes = [];
@@ -39,6 +59,5 @@ on("rest", function () {
 	// (the star's symbol) leaves it alone.
 	if (line === status.textContent && status.lang === page.lang)
 		return;
-	status.lang = page.lang;
-	status.replaceChildren.apply(status, kept(line));
+	say(line);
 });

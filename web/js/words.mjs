@@ -12,34 +12,77 @@ const en = {
 	// The rest of English is the page's own text, read from index.html below.
 	pause: "Pause",
 	copied: "The link is copied.", nocopy: "The link could not be copied; copy it from the address bar:",
-	linkbad: "The link's %p “%v” cannot be shown, so it is %n.", linkdefault: "the default",
-	age: "Age", teff: "Temperature", lum: "Luminosity", rad: "Radius", step: "Step", stage: "Stage",
+	linkbad: "The link's %p “%v” cannot be shown, so it is %n.",
+	step: "Step", stage: "Stage",
 	// A part of the address as its note names it.
 	part: function (p) { return p; },
 	// What the picture shows, in words a speech synthesiser reads well: the step, the mass, the
-	// age, the star's numbers as vevo-snap's table gives them, the stage, and the end of the track.
+	// age, the star's numbers (luminosity and radius to three figures), the stage, and the end of
+	// the track. v.age is already in words (agewords).
 	status: function (v) {
-		// "105.0" hundred million years reads better as "105"; zero is just 0 years.
-		let years = v.age.indexOf(".") >= 0 ? v.age.replace(/\.?0+$/, "") : v.age;
-		years = years === "0" ? "0 years" : years + " hundred million years";
 		const e = [];
-		e.push("Step " + v.step + " of " + v.last + ".");
-		e.push("Mass " + v.mass + " solar masses, age " + years + ".");
+		e.push(en.stepwords(v.step, v.last) + ".");
+		e.push("Mass " + v.mass + " solar masses, age " + v.age + ".");
 		e.push("Surface temperature " + v.teff + " K; luminosity " + v.lum + " and radius " + v.rad + " in solar units.");
 		e.push(v.stage + ".");
 		if (v.step === v.last)
 			e.push("The star has reached the end of its track.");
 		return e.join(" ");
 	},
-	// Years y, written with the formatter f (three significant digits).
+	// While playing, the line says only the stage the star has come to.
+	stagenow: function (name) { return "Stage: " + name + "."; },
+	// Steps are numbered from 0, so the last of 190 is 189: the words name the range, never
+	// "189 of 189", which would count one step too few.
+	stepwords: function (s, last) {
+		return s === last ? "Step " + s + ", the last of steps 0 to " + last : "Step " + s + " of steps 0 to " + last;
+	},
+	// An age y in years, written with the formatter f (three significant figures): billions and
+	// millions of years, as English textbooks give the ages of stars.
 	years: function (y, f) {
 		if (y >= 1e9) return f.format(y / 1e9) + " billion years";
 		if (y >= 1e6) return f.format(y / 1e6) + " million years";
 		return f.format(y) + " years";
 	},
-	// The sliders' values as a screen reader says them.
+	// The sliders' values as a screen reader says them: never the slider's raw number, which
+	// for the mass is a binary fraction such as 2.0999999046325684.
 	massvalue: function (m) { return m + " solar masses"; },
-	stepvalue: function (s, last) { return "step " + s + " of " + last; },
+	stepvalue: function (s, last) { return en.stepwords(s, last); },
+	// A replaced link part became the default: its value said after it.
+	default: function (v) { return "the default (" + v + ")"; },
+	// A link part given twice: the first is used.
+	twice: function (p, v) { return "The link gives " + p + " more than once; the first, “" + v + "”, is used."; },
+	// The page's own ESC line of the key help: the desktop's closes its window, the page's cannot.
+	esckey: "[ESC]         leave full screen (the desktop program: close the window)",
+	// What each stage of the model is, by the core's stage number (its captions' order): what
+	// burns, what the star looks like, what comes next.
+	glossary: [
+		"Hydrogen fuses into helium in the core; the star shines steadily and spends most of its life here. " +
+			"When the hydrogen in the core runs out, the core begins to contract.",
+		"The helium core no longer burns and contracts, while hydrogen burns in a shell around it; the star swells " +
+			"and cools a little. Next it becomes a red giant.",
+		"The helium core goes on contracting and heating while the star swells into a large, cool, red and very " +
+			"bright giant. When the core is hot enough, helium begins to burn.",
+		"Helium fuses into carbon and oxygen in the core; the star, smaller again, stays in one place on the " +
+			"diagram (a clump star) or, if heavier, swings to hotter temperatures and back (a blue loop). When the " +
+			"helium in the core runs out, the carbon-oxygen core contracts.",
+		"The carbon-oxygen core contracts while helium and hydrogen burn in shells around it, and the star swells " +
+			"into a giant larger and brighter than before. A star lighter than about 8 solar masses then sheds its " +
+			"outer layers; a heavier one explodes as a supernova.",
+		"The star blows off its outer layers, which glow around it as a planetary nebula. The hot core left " +
+			"behind moves quickly left (hotter) and then down (fainter) on the diagram, becoming a white dwarf.",
+		"Nothing burns any more: a small, hot remnant about the size of the Earth slowly cools and fades. The " +
+			"track ends here, but the cooling goes on for billions of years.",
+		"The core of a heavy star collapses and the star explodes, for a short time as bright as a whole galaxy. " +
+			"A neutron star or a black hole is left; the track ends here.",
+	],
+	// The files for a spreadsheet (sheet.mjs): their headings, and the age's unit as the number of
+	// 10^4 years in one (a million years).
+	sheethead: ["Step", "Age (million years)", "log Teff", "Surface temperature (K)", "log L", "Luminosity (Sun = 1)",
+		"Radius (Sun = 1)", "Stage"],
+	timeshead: ["Stage", "First step", "Last step", "Duration (million years)", "Note"],
+	sheetunit: 100,
+	// The supernova's row of the stage times: no duration but what happens.
+	moment: "an explosion: it lasts moments",
 	// What is missing and what to try, when the viewer cannot run.
 	nowasm: "This page needs WebAssembly, which this browser does not run. On an iPhone or iPad, Lockdown Mode " +
 		"switches it off, and some managed devices do too. Open the page in another browser, or exclude this " +
@@ -52,17 +95,19 @@ const ja = {
 	title: "vevo: HR 図で見る恒星の進化",
 	subtitle: "HR 図で見る恒星の進化",
 	canvas: "ヘルツシュプルング・ラッセル図（HR 図）：表面温度に対する光度の図に、選んだ質量の星の進化の道すじと、" +
-		"今の段階の星を描いたもの。数値は状態の行にあります",
+		"今の段階の星を描いたもの。星の数値は図のそばの説明文にあります",
 	mass: "質量", down: "軽く", up: "重く",
 	evolution: "進化", back: "戻る", on: "進む",
-	star: "星の形", open: "白丸", filled: "黒丸",
+	star: "星の描き方", open: "白丸", filled: "黒丸",
 	zoom: "拡大", fit: "画面に合わせる",
 	full: "全画面表示", contrast: "高コントラスト", save: "画像を保存",
-	help: "キー操作と表示の説明", close: "閉じる", loading: "読み込み中…",
-	// The desktop's key help in Japanese; English has the core's own lines (help.mjs).
-	keyhelp: "[0/1]         白丸／黒丸\n[↑/↓]         質量を変える\n[←/→]         進化させる\n[ESC]  ウィンドウを閉じる",
+	help: "使い方と各段階の説明", close: "閉じる", loading: "読み込み中…",
+	// The desktop's key help in Japanese; English has the core's own lines (help.mjs). ESC is
+	// the page's own: it does not close anything here.
+	keyhelp: "[0/1]         白丸／黒丸\n[↑/↓]         質量を変える\n[←/→]         進化させる",
+	esckey: "[ESC]         全画面表示を終える（デスクトップ版ではウィンドウを閉じる）",
 	helpnote: "ボタンはこれらのキーと同じ働きをし、押し続けると繰り返します。ブラウザーでは ESC は全画面表示を" +
-		"終えるだけで、ほかには何もしません（終えるときはタブを閉じてください）。「高コントラスト」は図の線と" +
+		"終えるだけで、ほかには何もしません（使い終わったらタブを閉じてください）。「高コントラスト」は図の線と" +
 		"文字、進化の道すじを明るい色で描き、明るい教室やプロジェクターでも見やすくします。" +
 		"「画像を保存」は今の図を PNG ファイルにします。",
 	thcaption: "図の表示", thenglish: "英語",
@@ -75,35 +120,75 @@ const ja = {
 	pagekeysnote: "ページではさらに次のキーが使えます：",
 	pagekeys: "[Space]            再生／一時停止\n[Home/End]         進化の道すじの最初／最後のステップ\n" +
 		"[PageUp/PageDown]  質量を 1.0 重く／軽く\n[N/P]              次の段階／前の段階",
-	datatitle: "データ", now: "今の星", times: "各段階の長さ",
-	timesnote: "星がそれぞれの段階にいる時間。段階の最初のステップの年齢から最後のステップの年齢まで。",
-	thstage: "段階", thsteps: "ステップ", thyears: "長さ", track: "進化の道すじ全体",
-	csv: "表をダウンロード（CSV）", thstep: "ステップ", thage: "年齢（億年）", thteff: "表面温度（K）",
+	datatitle: "データ", now: "今の星", times: "各段階の期間",
+	timesnote: "星がそれぞれの段階にいる期間。段階の最初のステップの年齢から、次の段階の最初のステップの年齢まで。" +
+		"最後の段階は、その最初のステップから進化の道すじの最後のステップまで。合計は星の一生（最後のステップの年齢）になります。",
+	thstage: "段階", thsteps: "ステップ", thyears: "期間", track: "進化の道すじ全体",
+	csv: "表をダウンロード（CSV）", thstep: "ステップ", thage: "年齢", thteff: "表面温度（K）",
 	thlum: "光度（太陽 = 1）", thrad: "半径（太陽 = 1）",
 	copied: "リンクをコピーしました。", nocopy: "リンクをコピーできませんでした。アドレス欄からコピーしてください：",
-	linkbad: "リンクの%p「%v」は使えないため、%n にしました。", linkdefault: "既定の値",
-	age: "年齢", teff: "表面温度", lum: "光度", rad: "半径", step: "ステップ", stage: "段階",
+	linkbad: "リンクの%p「%v」は使えないため、%nにしました。",
+	step: "ステップ", stage: "段階",
 	// The address's own word, and what it means.
 	part: function (p) {
-		return { mass: "質量", step: "ステップ", star: "星の形", lang: "言語" }[p] + "（" + p + "）";
+		const name = { mass: "質量", step: "ステップ", star: "星の描き方", lang: "言語" }[p];
+		return name ? name + "（" + p + "）" : p;
 	},
 	status: function (v) {
 		const j = [];
-		j.push("ステップ " + v.step + "（全 " + v.last + "）。");
-		j.push("質量 " + v.mass + " 太陽質量、年齢 " + v.age + " 億年。");
+		j.push(ja.stepwords(v.step, v.last) + "。");
+		j.push("質量 " + v.mass + " 太陽質量、年齢 " + v.age + "。");
 		j.push("表面温度 " + v.teff + " K、光度 " + v.lum + "、半径 " + v.rad + "（太陽 = 1）。");
 		j.push(v.stage + "。");
 		if (v.step === v.last)
 			j.push("進化の道すじの終わりに着きました。");
 		return j.join("");
 	},
+	stagenow: function (name) { return "段階：" + name + "。"; },
+	stepwords: function (s, last) {
+		return "ステップ " + s + "（0〜" + last + (s === last ? " の最後）" : "）");
+	},
+	// 億 and 万 are the units in which Japanese textbooks give ages ("46億年"), written without
+	// a space, as there.
 	years: function (y, f) {
-		if (y >= 1e8) return f.format(y / 1e8) + " 億年";
-		if (y >= 1e4) return f.format(y / 1e4) + " 万年";
-		return f.format(y) + " 年";
+		if (y >= 1e8) return f.format(y / 1e8) + "億年";
+		if (y >= 1e4) return f.format(y / 1e4) + "万年";
+		return f.format(y) + "年";
 	},
 	massvalue: function (m) { return m + " 太陽質量"; },
-	stepvalue: function (s, last) { return "ステップ " + s + "（全 " + last + "）"; },
+	stepvalue: function (s, last) { return ja.stepwords(s, last); },
+	default: function (v) { return "既定の値（" + v + "）"; },
+	twice: function (p, v) { return "リンクに" + p + "が二つ以上あるため、最初の「" + v + "」を使いました。"; },
+	glossary: [
+		"中心部で水素がヘリウムに変わる核融合が起き、星は安定して輝きます。一生の大部分をこの段階で過ごし、" +
+			"中心の水素がなくなると中心部が縮み始めます。",
+		"燃えなくなったヘリウムの中心部が縮み、そのまわりの殻で水素が燃えて、星は少しふくらみ表面温度が下がります。" +
+			"次は赤色巨星になります。",
+		"ヘリウムの中心部は縮みながら熱くなり、星は大きくふくらんで、表面温度が低く赤い、とても明るい巨星になります。" +
+			"中心が十分に熱くなると、ヘリウムが燃え始めます。",
+		"中心部でヘリウムが炭素と酸素に変わり、ふたたび小さくなった星は HR 図の一か所にとどまる（クランプ星）か、" +
+			"重い星では高温側へ行って戻ります（ブルーループ星）。中心のヘリウムがなくなると、炭素と酸素の中心部が縮みます。",
+		"炭素と酸素の中心部が縮み、そのまわりの殻でヘリウムと水素が燃えて、星は前より大きく明るい巨星になります。" +
+			"太陽の約 8 倍より軽い星はこのあと外側の層を放出し、重い星は超新星爆発を起こします。",
+		"星は外側の層を放出し、それが周りで輝いて惑星状星雲になります。残った熱い中心核は HR 図を左（高温）へ" +
+			"素早く移り、それから下（暗い方）へ進んで白色矮星になります。",
+		"もう何も燃えません。地球ほどの大きさの小さく熱い星が残り、ゆっくり冷えて暗くなっていきます。" +
+			"進化の道すじはここで終わりますが、冷えていくのは何十億年も続きます。",
+		"重い星の中心核がつぶれて星が爆発し、短い間、銀河全体ほどの明るさで輝きます。あとには中性子星か" +
+			"ブラックホールが残り、進化の道すじはここで終わります。",
+	],
+	sheethead: ["ステップ", "年齢（億年）", "log Teff", "表面温度（K）", "log L", "光度（太陽 = 1）", "半径（太陽 = 1）", "段階"],
+	timeshead: ["段階", "最初のステップ", "最後のステップ", "期間（億年）", "備考"],
+	sheetunit: 10000,
+	csvsheet: "Excel 用にダウンロード（CSV）", csvtimes: "各段階の期間をダウンロード（CSV）",
+	csvnote: "「Excel 用」は見出しと段階がこのページの言葉で、日本語の Windows の Excel でも文字化けせずに開けます。" +
+		"年齢は億年単位です。「表をダウンロード」は vevo-snap が書くものと同じファイルです。",
+	stagesword: "各段階の説明", axes: "図の軸",
+	axisy: "縦軸：光度 L（太陽 = 1）。上ほど明るい",
+	axisx: "横軸：表面温度（K、ケルビン）。左ほど高温",
+	moment: "爆発：一瞬で終わる",
+	// Ages are written without digit grouping: before 億 or 万 a number has at most four digits.
+	grouping: false,
 	nowasm: "このページには WebAssembly が必要ですが、このブラウザーでは動きません。iPhone や iPad ではロックダウン" +
 		"モードで無効になり、管理された端末で無効のこともあります。別のブラウザーで開くか、このサイトをロックダウン" +
 		"モードの対象から外して（設定 › プライバシーとセキュリティ › ロックダウンモード › Web ブラウズを構成）" +
@@ -118,6 +203,30 @@ export const LANGS = Object.keys(tables);
 // The words of the page's language, or of another.
 export function words(lang) {
 	return tables[lang || page.lang];
+}
+
+// One form of an age in each language wherever the page writes one in words (the status line,
+// the data panel, its tables, the caption text above the picture): three significant figures and
+// the unit the language's textbooks use, billion or million years in English, 億年 or 万年 in
+// Japanese ("10.5 billion years", "105億年"). Three figures, because they differ from step to
+// step wherever the age moves enough to matter; the CSV keeps every digit. lang: a key of the
+// tables, the page's language when left out.
+const formats = {};
+function format(lang, grouping) {
+	const k = lang + grouping;
+	if (!formats[k])
+		formats[k] = new Intl.NumberFormat(lang, { maximumSignificantDigits: 3, useGrouping: grouping });
+	return formats[k];
+}
+export function agewords(years, lang) {
+	const l = lang || page.lang, w = tables[l];
+	return w.years(years, format(l, w.grouping !== false));
+}
+
+// A number to three significant figures, as the page writes luminosity and radius (the CSV has
+// six): 0.794, 463, 34,000.
+export function figures(v, lang) {
+	return format(lang || page.lang, true).format(v);
 }
 
 // The English words are the page's own text.
