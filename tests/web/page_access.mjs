@@ -23,6 +23,24 @@ const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8'
 const snap = opt.snap || process.env.VEVO_SNAP;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const statusText = (page) => page.$eval('#status', (e) => e.textContent.replace(/\s+/g, ' ').trim());
+// Every element a screen reader may treat as a live region.
+const LIVE = '[aria-live], [role="status"], [role="log"], [role="alert"], [role="marquee"], [role="timer"], output';
+// Steps are numbered from 0: the words name the range, and the last as the last.
+const stepWords = (lang, s, last) => (lang === 'en'
+  ? (s === last ? `Step ${s}, the last of steps 0 to ${last}` : `Step ${s} of steps 0 to ${last}`)
+  : `ステップ ${s}（0〜${last}${s === last ? ' の最後' : ''}）`);
+// x written to three significant figures somewhere in a text (digit groups allowed): a number
+// of at most three figures within half a unit of its third figure of x.
+const figures = (n) => n.replace(/^[0.]+/, '').replace(/\./, '').replace(/0+$/, '').length;
+const unit3 = (x) => 10 ** (Math.floor(Math.log10(Math.abs(x))) - 2);
+function threeFigures(t, x) {
+  return [...t.matchAll(/\d[\d,]*(?:\.\d+)?/g)].map((m) => m[0].replace(/,/g, ''))
+    .some((n) => figures(n) <= 3 && Math.abs(Number(n) - x) <= unit3(x) * 0.5 * (1 + 1e-9));
+}
+// The ages written in a text, in years: "10.5 billion years", "459,000 years", "105億年", "45.9万年".
+const scale = { billion: 1e9, million: 1e6, 億: 1e8, 万: 1e4, '': 1 };
+const ages = (t) => [...t.matchAll(/(\d[\d,]*(?:\.\d+)?)\s*(billion|million|億|万|)\s*(?:years?|年)/g)]
+  .map((m) => ({ n: m[1].replace(/,/g, ''), years: Number(m[1].replace(/,/g, '')) * scale[m[2]] }));
 
 // vevo-snap's table for a mass: the rows by step, each its fields.
 const tables = new Map();
@@ -85,8 +103,11 @@ const said = (page) => page.evaluate(() => window.vevoSaid.splice(0));
 
 async function announcements(b, base) {
   const page = await b.open(`${base}?lang=en`, { label: 'announce', viewport: { width: 1280, height: 800, deviceScaleFactor: 1 } });
-  check('the status line is one polite live region', await page.$eval('#status', (e) => e.getAttribute('aria-live') === 'polite' &&
-    document.querySelectorAll('[aria-live], [role="status"], [role="log"], [role="alert"]:not([hidden])').length === 1));
+  // <output> is a live region too (role status): the numbers beside the sliders once were.
+  const regions = await page.evaluate((sel) => [...document.querySelectorAll(sel)].filter((e) => !e.hidden && e.getAttribute('aria-live') !== 'off')
+    .map((e) => `${e.tagName.toLowerCase()}#${e.id}`), LIVE);
+  check('the status line is the one live region', await page.$eval('#status', (e) => e.getAttribute('aria-live') === 'polite') &&
+    regions.length === 1 && regions[0] === 'p#status', regions.join(', '));
   await listen(page);
   // A button held for 3 s: it repeats, and the line speaks once, where it stops.
   const r = await page.$eval('#step-on', (e) => { const b = e.getBoundingClientRect(); return { x: b.left + b.width / 2, y: b.top + b.height / 2 }; });
@@ -102,7 +123,7 @@ async function announcements(b, base) {
   check('a held button repeats', step >= 20 && frames >= 20, `${state} after ${frames} frames`);
   check('a held button: nothing said while it is held', during.length === 0, JSON.stringify(during));
   check('a held button: one announcement when it is let go, of the step it stopped at', after.length === 1 &&
-    after[0].includes(`Step ${step} of 189`), JSON.stringify(after));
+    after[0].includes(stepWords('en', step, 189)), JSON.stringify(after));
   // A held key: the browser repeats keydown, then one keyup.
   await page.keyboard.down('ArrowLeft');
   for (let i = 0; i < 15; i++) {
@@ -115,7 +136,7 @@ async function announcements(b, base) {
   const released = await said(page);
   const now = Number((await pageState(page)).split(' ')[1]);
   check('a held key: nothing said while it is held, once when it is let go', held.length === 0 && released.length === 1 &&
-    now === step - 16 && released[0].includes(`Step ${now} of 189`), JSON.stringify({ held, released, now }));
+    now === step - 16 && released[0].includes(stepWords('en', now, 189)), JSON.stringify({ held, released, now }));
   const at = now + 1; // after the single Right below
   // Single presses each settle: one announcement each, but none for the star's symbol, of which
   // the line says nothing (its buttons' aria-pressed does).
@@ -144,13 +165,57 @@ async function announcements(b, base) {
   await page.close();
 }
 
+// ---- one life played ----
+// Every change of every live region while a whole life plays at the fast pace, and the state of
+// every frame drawn: the status line speaks once per change of stage among the frames drawn
+// (naming the stage), and once when play stops at the last step (the whole line), in both
+// languages; nothing else speaks.
+async function playedLife(b, base) {
+  for (const lang of ['en', 'ja']) {
+    const page = await b.open(`${base}?lang=${lang}#mass=1.0&step=0`, { label: `played ${lang}`, viewport: { width: 1280, height: 800, deviceScaleFactor: 1 } });
+    await page.select('#pace', 'fast');
+    await settle(page);
+    await sleep(300);
+    await page.evaluate((sel) => {
+      window.vevoLive = [];
+      window.vevoStates = [];
+      new MutationObserver((records) => {
+        const regions = new Set();
+        for (const r of records) {
+          const e = r.target.nodeType === 1 ? r.target : r.target.parentElement;
+          const region = e && e.closest(sel);
+          if (region && region.getAttribute('aria-live') !== 'off') regions.add(region);
+        }
+        for (const region of regions) window.vevoLive.push(`${region.id}: ${region.textContent}`);
+      }).observe(document.body, { childList: true, characterData: true, subtree: true, attributes: true, attributeFilter: ['value'] });
+      new MutationObserver(() => window.vevoStates.push(document.body.dataset.state))
+        .observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
+    }, LIVE);
+    await page.click('#play');
+    await page.waitForFunction(() => document.body.dataset.playing === '0' && document.body.dataset.state === '1.00 189 1', { timeout: 30000 });
+    await sleep(800);
+    const { live, states } = await page.evaluate(() => ({ live: window.vevoLive, states: window.vevoStates }));
+    // The stages of the frames drawn, from vevo-snap's table, and their changes.
+    const rows = table('1.00'), col = lang === 'en' ? 8 : 7;
+    const seen = states.map((st) => rows[Number(st.split(' ')[1])][col]);
+    const changes = seen.filter((x, i) => x !== (i ? seen[i - 1] : rows[0][col]));
+    const want = [...changes.map((x) => `status: ${lang === 'en' ? `Stage: ${x}.` : `段階：${x}。`}`), 'status: (the whole line)'];
+    const ok = live.length === want.length && changes.every((x, i) => live[i] === want[i]) &&
+      /^status: /.test(live.at(-1)) && live.at(-1).includes(stepWords(lang, 189, 189));
+    check(`${lang}: one life played (${states.length} frames): ${want.length} announcements, one per new stage and one at the end`,
+      ok && states.at(-1) === '1.00 189 1', `heard ${live.length}: ${JSON.stringify(live)}; wanted ${JSON.stringify(want)}`);
+    await page.close();
+  }
+}
+
 // ---- what the line says ----
-// Along one walk of keys, in both languages: the step of the last (the drawn one, where 7.9 ->
-// 8.0 leaves the step beyond the new track's end), the age in words, the numbers of vevo-snap's
-// row for that state, the stage, and the end of the track at the last step.
+// Along one walk of keys, in both languages: the step among steps 0 to the last (the drawn one,
+// where 7.9 -> 8.0 leaves the step beyond the new track's end), the age in the language's one
+// form to three figures, the temperature of vevo-snap's row, its luminosity and radius to three
+// figures, the stage, and the end of the track at the last step.
 const walk = [
-  { keys: [], en: 'age 0 years', ja: '年齢 0.0 億年' },
-  { keys: [['ArrowRight', 40]], en: 'age 105 hundred million years', ja: '年齢 105.0 億年' },
+  { keys: [], en: 'age 0 years', ja: '年齢 0年' },
+  { keys: [['ArrowRight', 40]], en: 'age 10.5 billion years', ja: '年齢 105億年' },
   { keys: [['ArrowRight', 149]] },
   { keys: [['ArrowDown', 2]] },
   { keys: [['ArrowUp', 71], ['ArrowLeft', 4], ['ArrowUp', 1]] }, // 7.9 at 185, then 8.0
@@ -167,16 +232,23 @@ async function words(b, base) {
       const line = await statusText(page), end = last(v.m10), step = v.drawn[1];
       const row = table(v.mass)[step];
       const want = lang === 'en'
-        ? [`Step ${step} of ${end}.`, `Mass ${v.mass} solar masses`, `Surface temperature ${row[3]} K`, `luminosity ${row[5]}`,
-          `radius ${row[6]}`, row[8]]
-        : [`ステップ ${step}（全 ${end}）`, `質量 ${v.mass} 太陽質量`, `表面温度 ${row[3]} K`, `光度 ${row[5]}`, `半径 ${row[6]}`, row[7]];
+        ? [`${stepWords(lang, step, end)}.`, `Mass ${v.mass} solar masses`, `Surface temperature ${row[3]} K`, row[8]]
+        : [`${stepWords(lang, step, end)}。`, `質量 ${v.mass} 太陽質量`, `表面温度 ${row[3]} K`, row[7]];
       if (c[lang]) want.push(c[lang]);
       if (step === end) want.push(lang === 'en' ? 'The star has reached the end of its track.' : '進化の道すじの終わりに着きました。');
       const missing = want.filter((w) => !line.includes(w));
-      check(`the status line in ${lang} at ${v.state} says ${want.join(' | ')}`, !missing.length, `"${line}" lacks ${missing.join(' | ')}`);
-      check(`the status line in ${lang} at ${v.state} reads no "10^8"`, !line.includes('10^') && !line.includes('× 10'), line);
+      const [lum, rad, age] = [Number(row[5]), Number(row[6]), Number(row[1]) * 1e8];
+      if (!threeFigures(line.slice(line.indexOf(lang === 'en' ? 'luminosity' : '光度')), lum)) missing.push(`luminosity ${lum} to three figures`);
+      if (!threeFigures(line.slice(line.indexOf(lang === 'en' ? 'radius' : '半径')), rad)) missing.push(`radius ${rad} to three figures`);
+      const said = ages(line);
+      if (said.length !== 1 || figures(said[0].n) > 3 || (age ? Math.abs(said[0].years - age) > unit3(age) * 0.5 * (1 + 1e-9) : said[0].years !== 0))
+        missing.push(`one age, ${age} years to three figures (said: ${JSON.stringify(said)})`);
+      check(`the status line in ${lang} at ${v.state} says ${want.join(' | ')}, L, R and the age to three figures`, !missing.length,
+        `"${line}" lacks ${missing.join(' | ')}`);
+      check(`the status line in ${lang} at ${v.state} reads no "10^8" and no "of ${end}" alone`,
+        !line.includes('10^') && !line.includes('× 10') && !line.includes(`of ${end}.`) && !line.includes(`全 ${end}`), line);
       if (step !== end)
-        check(`the status line in ${lang} at ${v.state} does not say the track has ended`, !/end of its track|終わりに着きました/.test(line), line);
+        check(`the status line in ${lang} at ${v.state} does not say the track has ended`, !/end of its track|終わりに着きました|the last|の最後/.test(line), line);
     }
     await page.close();
   }
@@ -234,6 +306,7 @@ try {
   await session(`${opt.browser} axe-core on a laptop`, () => axeSession(b, base, { width: 1280, height: 800, deviceScaleFactor: 1 }, 'laptop'));
   await session(`${opt.browser} announcements`, () => announcements(b, base));
   await session(`${opt.browser} what the status line says`, () => words(b, base));
+  await session(`${opt.browser} announcements in one played life`, () => playedLife(b, base));
   await session(`${opt.browser} locked-down devices`, () => lockedDown(b, base));
   checkConsole(b);
   const t = await launch(opt.browser, { touch: true });

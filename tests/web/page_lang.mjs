@@ -12,9 +12,9 @@ const opt = options('node page_lang.mjs --browser chromium|firefox --site DIR --
 
 // What each language shows: words of the title, the buttons, the help and the status line.
 const words = {
-  en: { title: 'stellar evolution', down: 'Down', fit: 'Fit', full: 'Full screen', save: 'Save picture', help: 'Keys and captions',
+  en: { title: 'stellar evolution', down: 'Down', fit: 'Fit', full: 'Full screen', save: 'Save picture', help: 'Help and stages',
     keyhelp: 'change the mass', status: /^Step \d+/, switch: /^日本語 \/ JA$/ },
-  ja: { title: '恒星の進化', down: '軽く', fit: '画面に合わせる', full: '全画面表示', save: '画像を保存', help: 'キー操作と表示の説明',
+  ja: { title: '恒星の進化', down: '軽く', fit: '画面に合わせる', full: '全画面表示', save: '画像を保存', help: '使い方と各段階の説明',
     keyhelp: '質量を変える', status: /^ステップ \d+/, switch: /^English \/ EN$/ },
 };
 const shown = (page) => page.evaluate(() => ({
