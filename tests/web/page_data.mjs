@@ -1,7 +1,11 @@
 // page_data.mjs: the data dialog against vevo-snap's table of the same mass. #data-open opens a
 // modal dialog with the star's present numbers and stage; a bar and a table of the stage caption
-// runs, each run's steps exact and its duration in years within the table's rounding; a table
-// row per step; a CSV link named by the mass whose file is vevo-snap's --life --csv byte for byte.
+// runs, each run's steps exact and its duration in years within the table's rounding, from its
+// first step to the next run's first (the last run to the track's last step), together the age
+// of the last step, the supernova's row saying what happens instead of a duration; a table row
+// per step; a CSV link named by the mass whose file is vevo-snap's --life --csv byte for byte; the
+// same table and the stage times as files for a spreadsheet (a byte-order mark, CRLF, headings
+// and stages in the page's language), byte for byte as built here from vevo-snap's table.
 // Keys do nothing while it is open, #data-close closes it; in Japanese and in English, at both
 // mass bounds and at 8.0 standing above its track's end.
 //
@@ -66,25 +70,34 @@ async function expectData(page, label, m10, step, lang) {
   if (!d.now.includes(cap)) miss.push(`stage "${cap}"`);
   check(`${label}: #data-now gives step ${at.step}'s numbers and stage`, !miss.length, `"${d.now}" lacks ${miss.join(', ')}`);
   // The bar: one div.seg per run, exact steps, years from the ages within the table's rounding
-  // (each age to 1e-4 x 10^8 years, so two of them to 1e4 years).
-  const bad = [];
+  // (each age to 1e-4 x 10^8 years, so two of them to 1e4 years): each run lasts from its first
+  // step to the next run's first step, the last run to the track's last step; together they
+  // make the age of the last step.
+  const bad = [], end = (i) => (i + 1 < rs.length ? rs[i + 1].first : rs[i].last);
   if (d.segs.length !== rs.length) bad.push(`${d.segs.length} segments for ${rs.length} runs`);
   rs.forEach((r, i) => {
     const s = d.segs[i];
     if (!s) return;
-    const want = (rows[r.last].age - rows[r.first].age) * 1e8;
+    const want = (rows[end(i)].age - rows[r.first].age) * 1e8;
     if (s.tag !== 'DIV' || Number(s.first) !== r.first || Number(s.last) !== r.last || s.first !== String(r.first) || s.last !== String(r.last))
       bad.push(`segment ${i}: ${s.tag} ${s.first}..${s.last}, not ${r.first}..${r.last}`);
     if (!/^\d+(\.\d+)?$/.test(s.years ?? '') || Math.abs(Number(s.years) - want) > 1e4 + 1e-9 * want)
-      bad.push(`segment ${i} (${r.first}..${r.last}): ${s.years} years, not ${want.toFixed(0)} ± 1e4`);
+      bad.push(`segment ${i} (${r.first}..${end(i)}): ${s.years} years, not ${want.toFixed(0)} ± 1e4`);
   });
-  check(`${label}: #stage-bar has a segment per stage run (${rs.map((r) => `${r.first}-${r.last}`).join(' ')}) with its years`,
+  check(`${label}: #stage-bar has a segment per stage run (${rs.map((r) => `${r.first}-${r.last}`).join(' ')}) with its years to the next run`,
     !bad.length, bad.join('; '));
+  const sum = d.segs.reduce((a, s) => a + Number(s.years), 0), life = rows.at(-1).age * 1e8;
+  check(`${label}: the stage times add up to the age of the last step, ${life.toFixed(0)} years`, Math.abs(sum - life) <= 1e4 + 1e-9 * life,
+    `${sum.toFixed(0)} years`);
   check(`${label}: #stage-bar is hidden from screen readers`, d.bar === 'true', d.bar);
-  const unit = lang === 'ja' ? /年/ : /\byears?\b/i;
+  const unit = lang === 'ja' ? /年/ : /\byears?\b/i, boom = lang === 'ja' ? /爆発/ : /explosion/;
   const tbad = d.stages.length !== rs.length ? [`${d.stages.length} rows for ${rs.length} runs`] :
-    rs.map((r, i) => (d.stages[i][0].includes(lang === 'ja' ? r.ja : r.en) && unit.test(d.stages[i].at(-1)) ? '' : d.stages[i].join(' | '))).filter(Boolean);
-  check(`${label}: #stage-table has a row per run, its caption and its duration in ${lang === 'ja' ? '年' : 'years'}`, !tbad.length, tbad.join('; '));
+    rs.map((r, i) => {
+      const c = d.stages[i], sn = r.en === 'Supernova explosion';
+      return c[0].includes(lang === 'ja' ? r.ja : r.en) && (sn ? boom.test(c.at(-1)) && !/\d/.test(c.at(-1)) : unit.test(c.at(-1))) ? '' : c.join(' | ');
+    }).filter(Boolean);
+  check(`${label}: #stage-table has a row per run, its caption and its duration in ${lang === 'ja' ? '年' : 'years'}, the supernova's what happens`,
+    !tbad.length, tbad.join('; '));
   // The track: one row per step.
   const n = last(m10) + 1, tr = d.track;
   check(`${label}: #track-table has ${n} rows, steps 0..${n - 1}`, tr.length === n && tr.every((c, i) => c === String(i)),
@@ -102,6 +115,52 @@ async function expectData(page, label, m10, step, lang) {
   }
   check(`${label}: the CSV is vevo-snap --mass ${(m10 / 10).toFixed(1)} --life --csv's, byte for byte`, !where, where);
   if (lang === 'ja') check(`${label}: a#csv says CSV`, d.csv.text.includes('CSV'), d.csv.text);
+  // The same table for a spreadsheet, and the stage times: a byte-order mark, CRLF, headings and
+  // stages in the page's language, vevo-snap's numbers, the age in 億年 or million years.
+  for (const [id, name, want] of [['csv-sheet', `vevo-m${(m10 / 10).toFixed(2)}-${lang}.csv`, sheetOf(m10, lang)],
+    ['csv-times', `vevo-m${(m10 / 10).toFixed(2)}-stages-${lang}.csv`, timesOf(m10, lang)]]) {
+    const f = await page.$eval(`#${id}`, async (a) => ({ download: a.getAttribute('download'), bytes: Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())) }));
+    const b = Buffer.from(f.bytes);
+    let why = f.download !== name ? `named ${f.download}` : '';
+    if (!why && !b.equals(want)) {
+      const gl = b.toString('utf8').split('\r\n'), wl = want.toString('utf8').split('\r\n'), i = wl.findIndex((l, k) => l !== gl[k]);
+      why = `${b.length} bytes, not ${want.length}; line ${i + 1}: ${JSON.stringify(gl[i])} not ${JSON.stringify(wl[i])}`;
+    }
+    check(`${label}: a#${id} downloads ${name}, UTF-8 with a byte-order mark and CRLF, in ${lang === 'ja' ? 'Japanese' : 'English'}`, !why, why);
+  }
+}
+
+// The files for a spreadsheet as they must be, from vevo-snap's table: text fields quoted,
+// numbers as the table writes them, the age moved into the language's unit.
+const quote = (t) => `"${t.replace(/"/g, '""')}"`;
+const sheetFile = (rows) => Buffer.from('\ufeff' + rows.map((r) => r.join(',') + '\r\n').join(''), 'utf8');
+const tenk = (age) => Math.round(Number(age) * 1e4); // the table's age in 10^4 years, exactly
+const inUnit = (n, lang) => (lang === 'ja' ? (n / 1e4).toFixed(4) : (n / 100).toFixed(2));
+const heads = {
+  en: { sheet: ['Step', 'Age (million years)', 'log Teff', 'Surface temperature (K)', 'log L', 'Luminosity (Sun = 1)', 'Radius (Sun = 1)', 'Stage'],
+    times: ['Stage', 'First step', 'Last step', 'Duration (million years)', 'Note'], moment: 'an explosion: it lasts moments' },
+  ja: { sheet: ['ステップ', '年齢（億年）', 'log Teff', '表面温度（K）', 'log L', '光度（太陽 = 1）', '半径（太陽 = 1）', '段階'],
+    times: ['段階', '最初のステップ', '最後のステップ', '期間（億年）', '備考'], moment: '爆発：一瞬で終わる' },
+};
+function sheetOf(m10, lang) {
+  const lines = table(m10).bytes.toString('utf8').trim().split('\n').slice(1);
+  const fields = (line) => line.match(/("[^"]*"|[^,]*)(,|$)/g).slice(0, -1).map((x) => x.replace(/,$/, ''));
+  return sheetFile([heads[lang].sheet.map(quote), ...lines.map((l) => {
+    const f = fields(l);
+    return [f[0], inUnit(tenk(f[1]), lang), f[2], f[3], f[4], f[5], f[6], lang === 'ja' ? f[7] : f[8]];
+  })]);
+}
+function timesOf(m10, lang) {
+  const { rows, runs } = table(m10), ages = table(m10).bytes.toString('utf8').trim().split('\n').slice(1).map((l) => l.split(',')[1]);
+  const out = [heads[lang].times.map(quote)];
+  let total = 0;
+  runs.forEach((r, i) => {
+    const end = i + 1 < runs.length ? runs[i + 1].first : r.last, n = tenk(ages[end]) - tenk(ages[r.first]);
+    total += n;
+    out.push([quote(r[lang]), r.first, r.last, inUnit(n, lang), quote(r.en === 'Supernova explosion' ? heads[lang].moment : '')]);
+  });
+  if (total !== tenk(ages[rows.length - 1])) throw new Error(`the durations of ${m10 / 10} add up to ${total}, not the last age`);
+  return sheetFile(out);
 }
 
 // Keys change nothing while the dialog is open.
@@ -126,9 +185,14 @@ async function language(b, base, lang) {
     [[['ArrowUp', 71], ['ArrowRight', 35]], 79, 185],
     [[['ArrowUp', 1]], 80, 185],      // above 8.0's last step: the star shown is step 180's
     [[['ArrowUp', 20], ['ArrowLeft', 125]], 100, 60],
+    [[['PageDown', 1]], 90, 60],      // 9, 5 and 1 solar masses: the stage times add up in both languages
+    [[['PageDown', 4]], 50, 60],
+    [[['PageDown', 4]], 10, 60],
   ] : [
     [[['ArrowRight', 45]], 10, 45],
     [[['ArrowUp', 70], ['End', 1]], 80, 180],
+    [[['PageUp', 1]], 90, 180],
+    [[['PageDown', 4]], 50, 180],
   ];
   for (const [i, [keys, m10, step]] of walk.entries()) {
     for (const [k, n] of keys) await press(page, k, n);

@@ -1,7 +1,9 @@
 // page_link.mjs: the state in the address. An address #mass=..&step=..&star=..&lang=.. opens at
 // the state that key presses from the start reach, with out-of-range and unreadable parts
-// replaced (the status line then begins with a note about the link) and unknown parts ignored,
-// never failing to open; the page rewrites the address with all four parts after each settled
+// replaced (the status line then begins with a note about the link; in Japanese with full-width
+// parentheses) and unknown parts ignored, never failing to open: any number by its nearest valid
+// value (infinities and 1e309 included), full-width digits and a decimal comma read as numbers,
+// a part given twice by its first value and a note; the page rewrites the address with all four parts after each settled
 // state (not while a key is held or while playing) without adding to the history, a reload
 // keeps the state, a hash changed by hand is applied, and #copy-link copies the address.
 //
@@ -78,12 +80,29 @@ const cases = [
   ['#step=7.5', '1.00 8 1', true],
   ['#step=x&mass=3', '3.00 0 1', true],
   ['#star=round&step=9', '1.00 9 1', true],
-  ['#mass=abc&lang=ja', '1.00 0 1', true],
+  ['#mass=abc&lang=ja', '1.00 0 1', true, /^リンクの質量（mass）「abc」は使えないため、既定の値（1\.0）にしました。/],
+  // Any number has a nearest mass and step, infinities and numbers beyond a double's range too.
+  ['#mass=1e309', '10.00 0 1', true, /“1e309”.* 10\.0\./],
+  ['#mass=Infinity', '10.00 0 1', true],
+  ['#mass=-Infinity&step=3', '0.80 3 1', true],
+  ['#mass=-1e400', '0.80 0 1', true],
+  ['#step=Infinity', '1.00 189 1', true],
+  ['#step=1e999&mass=9', '9.00 180 1', true],
+  // Full-width digits and signs, and a decimal comma, are numbers as they are written.
+  ['#mass=%EF%BC%92%EF%BC%8E%EF%BC%95', '2.50 0 1', false],          // ２．５
+  ['#mass=2,5&step=%EF%BC%91%EF%BC%90', '2.50 10 1', false],          // 2,5 and １０
+  ['#mass=%EF%BC%8D3', '0.80 0 1', true],                             // －3
+  ['#mass=%E2%88%922', '0.80 0 1', true],                             // −2, the minus sign
+  ['#mass=1,2,3', '1.00 0 1', true],
+  ['#mass=2.5.1', '1.00 0 1', true],
+  // A part given twice: the first counts, and the note says so.
+  ['#mass=2.1&mass=5&step=4', '2.10 4 1', true, /mass more than once; the first, “2\.1”, is used/],
+  ['#step=7&step=9&lang=ja', '1.00 7 1', true, /^リンクにステップ（step）が二つ以上あるため、最初の「7」を使いました。/],
 ];
 
 async function addresses(b, base) {
   const page = await b.open(`${base}?lang=en`, { label: 'addresses' });
-  for (const [i, [hash, state, replaced]] of cases.entries()) {
+  for (const [i, [hash, state, replaced, says]] of cases.entries()) {
     const label = `opened at "${hash || 'no hash'}"`;
     const problems = b.problems.length;
     await page.goto(`${base}?case=${i}${hash}`);
@@ -103,6 +122,12 @@ async function addresses(b, base) {
     const wantLang = /lang=(ja|en)/.exec(hash)?.[1];
     if (wantLang) check(`${label}: the page is in ${wantLang}`, s.lang === wantLang, s.lang);
     check(`${label}: ${replaced ? 'the status line notes the replaced part' : 'no note about the link'}`, noted(s) === replaced, s.status);
+    if (says) check(`${label}: the note says ${says}`, says.test(s.status), s.status);
+    // Japanese notes use full-width parentheses (the stage captions of the core keep theirs).
+    if (replaced && s.lang === 'ja') {
+      const note = s.status.slice(0, s.status.search(/ステップ \d+（0〜/));
+      check(`${label}: the Japanese note has no half-width parenthesis`, note.length > 0 && !/[()]/.test(note), note);
+    }
     check(`${label}: no page error`, b.problems.length === problems, b.problems.slice(problems).join('; '));
     if (s.lang === 'ja') await expectFrame(page, label, state);
   }
