@@ -169,7 +169,7 @@ const ja = {
 		"中心部でヘリウムが炭素と酸素に変わり、ふたたび小さくなった星は HR 図の一か所にとどまる（クランプ星）か、" +
 			"重い星では高温側へ行って戻ります（ブルーループ星）。中心のヘリウムがなくなると、炭素と酸素の中心部が縮みます。",
 		"炭素と酸素の中心部が縮み、そのまわりの殻でヘリウムと水素が燃えて、星は前より大きく明るい巨星になります。" +
-			"太陽の約 8 倍より軽い星はこのあと外側の層を放出し、重い星は超新星爆発を起こします。",
+			"質量が太陽の約 8 倍より小さい星はこのあと外側の層を放出し、大きい星は超新星爆発を起こします。",
 		"星は外側の層を放出し、それが周りで輝いて惑星状星雲になります。残った熱い中心核は HR 図を左（高温）へ" +
 			"素早く移り、それから下（暗い方）へ進んで白色矮星になります。",
 		"もう何も燃えず、地球ほどの大きさの小さく熱い星が残って、ゆっくり冷えて暗くなっていきます。" +
@@ -211,20 +211,22 @@ export function words(lang) {
 // Japanese ("10.5 billion years", "105億年"). Three figures, because they differ from step to
 // step wherever the age moves enough to matter; the CSV keeps every digit. lang: a key of the
 // tables, the page's language when left out.
-const formats = {};
+// Three figures are written out, trailing zeros included ("2.40", "11.0 billion years"), except
+// for the age 0.
+const formats = {}, zero = { format: function () { return "0"; } };
 function format(lang, grouping) {
 	const k = lang + grouping;
 	if (!formats[k])
-		formats[k] = new Intl.NumberFormat(lang, { maximumSignificantDigits: 3, useGrouping: grouping });
+		formats[k] = new Intl.NumberFormat(lang, { minimumSignificantDigits: 3, maximumSignificantDigits: 3, useGrouping: grouping });
 	return formats[k];
 }
 export function agewords(years, lang) {
 	const l = lang || page.lang, w = tables[l];
-	return w.years(years, format(l, w.grouping !== false));
+	return w.years(years, years === 0 ? zero : format(l, w.grouping !== false));
 }
 
 // A number to three significant figures, as the page writes luminosity and radius (the CSV has
-// six): 0.794, 463, 34,000.
+// six): 0.794, 2.40, 463, 34,000.
 export function figures(v, lang) {
 	return format(lang || page.lang, true).format(v);
 }
