@@ -1,8 +1,10 @@
 // page_access.mjs: the page for a screen reader and on a locked-down device. axe-core finds no
 // violation, best-practice rules included, on a phone and a laptop, in both languages, with the
-// help and the data panel open and closed; the status line is announced once per settled state
-// (a held button or key speaks where it stops), and says the step of the track's last, the star's numbers as
-// vevo-snap's table gives them, the age in words and the end of the track; the star-style
+// help and the data panel open and closed; the status line is the one live region, announced
+// once per settled state (a held button or key speaks where it stops) and, in a whole life played,
+// once per new stage and once at the end; it says the step among steps 0 to the last, the star's
+// numbers against vevo-snap's table (luminosity, radius and the age, in words, to three figures)
+// and the end of the track; the star-style
 // buttons say which is pressed; without JavaScript or WebAssembly the page says so in both
 // languages.
 //
