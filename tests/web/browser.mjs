@@ -102,7 +102,7 @@ class Session {
   async status(age, ja, en) {
     const line = (await text(this.page, '#status')).replace(/\s+/g, ' ');
     const want = [[`質量 ${this.v.mass}`, { test: (t) => t.includes(`質量 ${this.v.mass}`) }], [ja, { test: (t) => t.includes(ja) }]];
-    if (age) want.push([`年齢 ${age} 億年`, { test: (t) => t.includes(`年齢 ${age} 億年`) }]);
+    if (age) want.push([`年齢 ${ageWords(age, 'ja').join(' or ')}`, { test: (t) => ageWords(age, 'ja').some((w) => t.includes(`年齢 ${w}`)) }]);
     const missing = want.filter(([, re]) => !re.test(line)).map(([n]) => n);
     check(`${this.label} status line at ${this.v.state} gives ${want.map(([n]) => n).join(', ')}`, !missing.length,
       `"${line}" lacks ${missing.join(', ')}`);
@@ -111,12 +111,9 @@ class Session {
       await settle(this.page);
       const eline = (await text(this.page, '#status')).replace(/\s+/g, ' ');
       const ewant = [`Mass ${this.v.mass} solar masses`, en];
-      // The age in words: "105 hundred million years", "114.5 hundred million years", "0 years".
-      if (age) {
-        const n = age.replace(/\.?0+$/, '');
-        ewant.push(n === '' || n === '0' ? 'age 0 years' : `age ${n} hundred million years`);
-      }
-      const emiss = ewant.filter((w) => !eline.includes(w));
+      // The age in words: "10.5 billion years", "0 years".
+      if (age) ewant.push(ageWords(age, 'en').map((w) => `age ${w}`));
+      const emiss = ewant.filter((w) => (Array.isArray(w) ? !w.some((x) => eline.includes(x)) : !eline.includes(w)));
       check(`${this.label} status line in English gives ${ewant.join(', ')}`, !emiss.length, `"${eline}" lacks ${emiss.join(', ')}`);
       await this.page.click('#lang');
       await settle(this.page);
@@ -149,12 +146,25 @@ const english = {
   sn: 'Supernova explosion',
 };
 
+// The age the caption gives (10^8 years, one decimal) in the page's words: three figures in
+// billion or million years, or in 億年 or 万年; each way the caption's last figure may round.
+function ageWords(age, lang) {
+  if (Number(age) === 0) return [lang === 'ja' ? '0年' : '0 years'];
+  return [-0.05, 0, 0.05].map((d) => {
+    const y = (Number(age) + d) * 1e8;
+    if (lang === 'ja') return y >= 1e8 ? `${(y / 1e8).toPrecision(3)}億年` : `${(y / 1e4).toPrecision(3)}万年`;
+    return y >= 1e9 ? `${(y / 1e9).toPrecision(3)} billion years` : `${(y / 1e6).toPrecision(3)} million years`;
+  });
+}
+
 // ---- the sessions ----
 const sessions = {
-  // The desktop program's key help, word for word, on the page in English.
+  // The desktop program's key help, word for word, on the page in English, but for ESC, which
+  // only leaves full screen in a browser.
   async words(base) {
     const page = await b.open(base.replace('lang=ja', 'lang=en'), { label: 'words' });
-    const help = ['[0/1]         open/filled circle', '[Up/Down]     change the mass', '[Left/Right]  evolve', '[ESC]  close the window'];
+    const help = ['[0/1]         open/filled circle', '[Up/Down]     change the mass', '[Left/Right]  evolve',
+      '[ESC]         leave full screen (the desktop program: close the window)'];
     const all = await page.evaluate(() => document.body.textContent);
     const absent = help.filter((t) => !all.includes(t));
     check('words: the English page holds the key help', !absent.length, `missing: ${absent.join(' | ')}`);
