@@ -1,7 +1,7 @@
 // page_keys.mjs: the arrow keys after pointer use. A slider or the pace select that a click (or a
 // click on its label) focused leaves every key to the star: Right steps the star on, Up raises its
 // mass, Home and End jump, and the control keeps its value and the focus. One reached with Tab
-// keeps its own keys: Right on the mass slider is a tenth more mass, Up on the step slider a step
+// keeps its own keys (a tap on a touch screen counts as a click): Right on the mass slider is a tenth more mass, Up on the step slider a step
 // on, Down on the pace the next pace, and the star's step does not move. Tabbing away and back
 // to a clicked control gives it its keys again. The mass slider's value in words (aria-valuetext)
 // follows every change, during a held key as well, in the page's language; the numbers beside the
@@ -168,7 +168,28 @@ async function valuewords(b, base) {
   }
 }
 
-let server, b;
+// A tap on a touch screen, as a click: the arrow keys (of a keyboard beside the tablet) then
+// drive the star.
+async function tap(t, base) {
+  const page = await t.open(`${base}?lang=en#mass=4.9&step=10`, { label: 'tap', viewport: { width: 820, height: 1180, deviceScaleFactor: 1, hasTouch: true } });
+  await waitState(page, '4.90 10 1');
+  const r = await page.$eval('#mass-slider', (e) => {
+    e.scrollIntoView({ block: 'nearest' });
+    const b = e.getBoundingClientRect();
+    return { x: b.left + b.width * 0.3, y: b.top + b.height / 2 };
+  });
+  await page.touchscreen.tap(r.x, r.y);
+  let v = await now(page);
+  // Whether a tap focuses a slider is the browser's choice (neither here does); either way the
+  // keys are the star's.
+  const f = await focused(page);
+  check(`a tap on #mass-slider sets a mass (focus on #${f})`, v.m10 !== 49, fmt(v));
+  v = await expectKey(page, 'after a tap on the mass slider', 'ArrowRight', v, { ...v, step: v.step + 1 }, { id: f });
+  await expectKey(page, 'after a tap on the mass slider', 'ArrowUp', v, { ...v, m10: v.m10 + 1 }, { id: f });
+  await page.close();
+}
+
+let server, b, t;
 try {
   server = await serve(opt.site);
   b = await launch(opt.browser, { lang: 'en', viewport: { width: 1024, height: 768 } });
@@ -176,10 +197,14 @@ try {
   await session(`${opt.browser} keys after Tab`, () => keyboard(b, server.url));
   await session(`${opt.browser} the mass slider in words`, () => valuewords(b, server.url));
   checkConsole(b);
+  t = await launch(opt.browser, { lang: 'en', touch: true });
+  await session(`${opt.browser} keys after a tap`, () => tap(t, server.url));
+  checkConsole(t);
 } catch (e) {
   check(`${opt.browser} ran`, false, e.message);
 } finally {
   await b?.close();
+  await t?.close();
   await server?.close();
 }
 finish();
