@@ -109,7 +109,7 @@ async function language(b, base, lang) {
     }));
     const label = `${lang} at ${(m10 / 10).toFixed(1)} step ${step}`, wrong = [];
     const r = rows[step];
-    if (!d.now[0].includes(lang === 'en' ? `Step ${step}` : `ステップ ${step}`) || !d.now[0].includes(lang === 'en' ? `0 to ${rows.length - 1}` : `0〜${rows.length - 1}`))
+    if (!d.now[0].startsWith(`${step}`) || !d.now[0].includes(lang === 'en' ? `0 to ${rows.length - 1}` : `0〜${rows.length - 1}`))
       wrong.push(`step "${d.now[0]}"`);
     if (!ageOk(d.now[1], lang, r.age * 1e8)) wrong.push(`age "${d.now[1]}" for ${r.age} x 10^8 years`);
     if (!number3(d.now[3], r.lum)) wrong.push(`luminosity "${d.now[3]}" for ${r.lum}`);

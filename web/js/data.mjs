@@ -90,7 +90,7 @@ function filldata() {
 	const w = words(), step = core.shown(), v = star(step, w.caption);
 	const now = document.getElementById("data-now");
 	now.replaceChildren();
-	[[w.step, w.stepwords(step, core.last())], [w.thage, agewords(v.years)], [w.thteff, v.teff],
+	[[w.step, w.stepof(step, core.last())], [w.thage, agewords(v.years)], [w.thteff, v.teff],
 		[w.thlum, figures(core.lum(step))], [w.thrad, figures(core.rad(step))], [w.stage, v.name]].forEach(function (p) {
 		now.append(cell("dt", p[0]), cell("dd", p[1]));
 	});

@@ -34,8 +34,9 @@ const en = {
 	stagenow: function (name) { return "Stage: " + name + "."; },
 	// Steps are numbered from 0, so the last of 190 is 189: the words name the range, never
 	// "189 of 189", which would count one step too few.
-	stepwords: function (s, last) {
-		return s === last ? "Step " + s + ", the last of steps 0 to " + last : "Step " + s + " of steps 0 to " + last;
+	stepwords: function (s, last) { return "Step " + en.stepof(s, last); },
+	stepof: function (s, last) {
+		return s === last ? s + ", the last of steps 0 to " + last : s + " of steps 0 to " + last;
 	},
 	// An age y in years, written with the formatter f (three significant figures): billions and
 	// millions of years, as English textbooks give the ages of stars.
@@ -124,9 +125,8 @@ const ja = {
 		return j.join("");
 	},
 	stagenow: function (name) { return "段階：" + name + "。"; },
-	stepwords: function (s, last) {
-		return "ステップ " + s + "（0〜" + last + (s === last ? " の最後）" : "）");
-	},
+	stepwords: function (s, last) { return "ステップ " + ja.stepof(s, last); },
+	stepof: function (s, last) { return s + "（0〜" + last + (s === last ? " の最後）" : "）"); },
 	// 億 and 万 are the units in which Japanese textbooks give ages ("46億年"), written without
 	// a space, as there.
 	years: function (y, f) {
