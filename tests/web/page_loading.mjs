@@ -325,10 +325,13 @@ try {
         for (const k of await caches.keys()) out[k] = (await (await caches.open(k)).keys()).map((r) => r.url).sort();
         return out;
       });
-      // Every file of the site but the worker and the embedded copy, in one cache.
-      const want = listing(dir).filter((f) => f !== 'sw.js' && f !== 'vevo-embed.js').map((f) => url + f).sort();
+      // Every file of the site but the worker, the embedded copy and the icons larger than 256
+      // pixels (for a home screen or launcher, which keeps its own copy once installed), in one cache.
+      const large = JSON.parse(fs.readFileSync(path.join(dir, 'manifest.webmanifest'), 'utf8')).icons
+        .filter((i) => Number(i.sizes.split('x')[0]) > 256).map((i) => i.src);
+      const want = listing(dir).filter((f) => f !== 'sw.js' && f !== 'vevo-embed.js' && !large.includes(f)).map((f) => url + f).sort();
       const got = Object.values(copy);
-      check('offline: one cache holds every file of the site but sw.js and vevo-embed.js',
+      check('offline: one cache holds every file of the site but sw.js, vevo-embed.js and the icons above 256 pixels',
         got.length === 1 && JSON.stringify(got[0]) === JSON.stringify(want), JSON.stringify(copy));
       const oldcache = Object.keys(copy)[0];
 
