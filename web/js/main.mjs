@@ -23,6 +23,7 @@ import "./keys.mjs";
 import "./picture.mjs";
 import "./sliders.mjs";
 import "./status.mjs";
+import "./update.mjs";
 
 // What is missing and what to try, in every language: the reader's choice may not be known yet.
 function problem(kind, detail) {

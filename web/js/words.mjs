@@ -161,6 +161,11 @@ const ja = {
 en.glossary = glossary.en;
 ja.glossary = glossary.ja;
 
+// The notice that a new version is ready (update.mjs); English is index.html's own.
+Object.assign(ja, {
+	update: "新しいバージョンの準備ができました：", reload: "読み込み直す", later: "あとで",
+});
+
 // In the order the language switch goes round and the message without WebAssembly lists them.
 const tables = { en: en, ja: ja };
 export const LANGS = Object.keys(tables);
