@@ -121,12 +121,13 @@ async function expectData(page, label, m10, step, lang) {
   // stages in the page's language, vevo-snap's numbers, the age in 億年 or million years.
   for (const [id, name, want] of [['csv-sheet', `vevo-m${(m10 / 10).toFixed(2)}-${lang}.csv`, sheetOf(m10, lang)],
     ['csv-times', `vevo-m${(m10 / 10).toFixed(2)}-stages-${lang}.csv`, timesOf(m10, lang)]]) {
-    const f = await page.$eval(`#${id}`, async (a) => ({ download: a.getAttribute('download'), bytes: Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())) }));
-    const b = Buffer.from(f.bytes);
-    let why = f.download !== name ? `named ${f.download}` : '';
-    if (!why && !b.equals(want)) {
-      const gl = b.toString('utf8').split('\r\n'), wl = want.toString('utf8').split('\r\n'), i = wl.findIndex((l, k) => l !== gl[k]);
-      why = `${b.length} bytes, not ${want.length}; line ${i + 1}: ${JSON.stringify(gl[i])} not ${JSON.stringify(wl[i])}`;
+    // As the browser saves it (the page's security policy lets no script of the page fetch it).
+    const f = await b.save(page, `#${id}`).catch((e) => ({ error: e.message }));
+    const file = Buffer.from(f.png ?? []);
+    let why = f.error ?? (f.name !== name ? `named ${f.name}` : '');
+    if (!why && !file.equals(want)) {
+      const gl = file.toString('utf8').split('\r\n'), wl = want.toString('utf8').split('\r\n'), i = wl.findIndex((l, k) => l !== gl[k]);
+      why = `${file.length} bytes, not ${want.length}; line ${i + 1}: ${JSON.stringify(gl[i])} not ${JSON.stringify(wl[i])}`;
     }
     check(`${label}: a#${id} downloads ${name}, UTF-8 with a byte-order mark and CRLF, in ${lang === 'ja' ? 'Japanese' : 'English'}`, !why, why);
   }
