@@ -292,7 +292,7 @@ const record = (page) => page.evaluate(() => {
   window.rafs = 0;
   new MutationObserver(() => {
     const d = document.body.dataset, bar = document.getElementById('playbar');
-    window.seen.push({ t: performance.now(), state: d.state, age: Number(d.age), playing: d.playing, bar: !bar.hidden,
+    window.seen.push({ t: performance.now(), state: d.state, age: Number(d.age), playing: d.playing, bar: getComputedStyle(bar).visibility === 'visible',
       mark: parseFloat(bar.querySelector('.mark').style.left) });
   }).observe(document.body, { attributes: true, attributeFilter: ['data-frames'] });
   (function tick() { window.rafs++; requestAnimationFrame(tick); })();
@@ -301,7 +301,7 @@ async function playedOut(page, ms) {
   await page.waitForFunction(() => document.body.dataset.playing === '1', { timeout: 5000 });
   await page.waitForFunction(() => document.body.dataset.playing === '0', { timeout: ms });
   await sleep(200);
-  return page.evaluate(() => ({ seen: window.seen, rafs: window.rafs, bar: !document.getElementById('playbar').hidden }));
+  return page.evaluate(() => ({ seen: window.seen, rafs: window.rafs, bar: getComputedStyle(document.getElementById('playbar')).visibility === 'visible' }));
 }
 async function playing(b, base) {
   // In the cluster, at the fast pace: the age rises from 100 million years to the oldest.

@@ -84,7 +84,9 @@ on("lang", function () {
 });
 
 // The cluster in words, for the status line: its age, the turn-off, the stars in each stage and
-// those gone, then the star itself. Null outside the cluster.
+// those gone, then the star itself, its stage by the short name that the counts use (the
+// picture's caption has its whole name), so that the line stays short on a phone. Null outside
+// the cluster.
 export function clusterline(star) {
 	if (!core.running() || !core.cluster())
 		return null;
@@ -97,7 +99,7 @@ export function clusterline(star) {
 	return w.clusterstatus({
 		age: agewords(core.years()), massmax: f.massmax.toFixed(2), counts: counts,
 		turnoff: t > 0 ? t.toFixed(2) : t < 0 ? "" : null,
-		mass: core.mass().toFixed(2), step: core.shown(), last: core.last(), stage: star.name,
+		mass: core.mass().toFixed(2), step: core.shown(), last: core.last(), stage: w.stageshort[star.stage],
 	});
 }
 

@@ -33,9 +33,10 @@ function follow() {
 	mark.style.left = Math.min(100, 100 * core.years() / 1e8 / life) + "%";
 }
 
-// Shown while play runs (play.mjs says when), following every frame.
+// Shown while play runs (play.mjs says when), following every frame; invisible otherwise, in a
+// room of its own that stays (style.css), so that Play does not move away under the finger.
 export function showbar(on) {
-	bar.hidden = !on;
+	bar.classList.toggle("off", !on);
 	if (on && core.running()) {
 		core.settle();
 		follow();
