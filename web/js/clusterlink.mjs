@@ -23,8 +23,9 @@ export function applyclusterlink(q, num) {
 	const w = words(), f = core.facts, lo = Math.round(f.massmin * f.perunit), hi = Math.round(f.massmax * f.perunit);
 	const tenths = function (n) { return (n / f.perunit).toFixed(f.digits); };
 	let s;
-	while (core.unkeep(0))
-		;
+	// Only the tracks the link names stay kept.
+	for (let k = core.kept().length - 1; k >= 0; k--)
+		core.unkeep(k);
 	if ((s = q.get("keep")) !== null) {
 		// Each mass as the mass part reads it: the nearest the keys reach; what cannot be
 		// read, a mass named twice and any beyond the tracks the picture keeps are dropped.

@@ -180,7 +180,7 @@ const ja = {
 	unkeepname: function (m) { return m + " 太陽質量の道すじを消す"; },
 	keptfull: "道すじはもう 3 本残しています。別の道すじを残すには、どれかを消してください。",
 	keptalready: "この道すじはもう残しています。",
-	clusterrow: function (age, n) { return "年齢 " + age + " の星団の " + n + " 個の星。"; },
+	clusterrow: function (age, n) { return "年齢 " + age + "の星団の " + n + " 個の星。"; },
 	clusterpart: function (p) {
 		return { cluster: "星団", age: "年齢", keep: "残した道すじ", step: "ステップ" }[p] + "（" + p + "）";
 	},
