@@ -177,8 +177,9 @@ async function linked(b, base) {
     });
     check(`${lang}: the data panel's cluster table has vevo-snap's ${table.rows.length} rows`, rows.length === table.rows.length && !bad.length,
       `${rows.length} rows; first differing: ${bad.slice(0, 2).map((r) => r.mass).join(', ')}`);
-    const csv = await page.$eval('#cluster-csv', async (a) => ({ name: a.download,
-      bytes: [...new Uint8Array(await (await fetch(a.href)).arrayBuffer())] }));
+    // As the browser saves it: the page's security policy lets no script of the page fetch a blob: address.
+    const saved = await b.save(page, '#cluster-csv').catch((e) => ({ error: e.message }));
+    const csv = { name: saved.error ?? saved.name, bytes: saved.png ?? [] };
     check(`${lang}: the cluster's CSV (${csv.name}) is byte for byte vevo-snap --cluster --age 3.5e9 --csv`,
       csv.name === 'vevo-cluster-3.5e9.csv' && Buffer.from(csv.bytes).equals(table.bytes), `${csv.bytes.length} bytes against ${table.bytes.length}`);
     await audit(page, `${lang}, the data panel with the cluster`);
