@@ -11,36 +11,10 @@
 import { options, launch, waitState, check, checkConsole, session, finish } from './harness.mjs';
 import { serve } from './serve.mjs';
 import { snapTable } from './snaptable.mjs';
+import { ageOk, number3 } from './ageform.mjs';
 
 const opt = options('node page_words.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]');
 const table = snapTable(opt);
-
-// An age in the language's one form: its number and its value in years, or null.
-const forms = {
-  en: [[/^(\d+(?:\.\d+)?) billion years$/, 1e9], [/^(\d+(?:\.\d+)?) million years$/, 1e6], [/^(\d{1,3}(?:,\d{3})*(?:\.\d+)?) years$/, 1]],
-  ja: [[/^(\d+(?:\.\d+)?)億年$/, 1e8], [/^(\d+(?:\.\d+)?)万年$/, 1e4], [/^(\d+(?:\.\d+)?)年$/, 1]],
-};
-function age(text, lang) {
-  for (const [re, unit] of forms[lang]) {
-    const m = re.exec(text);
-    if (m) {
-      const n = m[1].replace(/,/g, '');
-      // The largest unit that keeps the number at least 1.
-      if (unit > 1 && Number(n) < 1) return null;
-      return { n, years: Number(n) * unit, unit };
-    }
-  }
-  return null;
-}
-const figures = (n) => n.replace(/^[0.]+/, '').replace(/\./, '').replace(/0+$/, '').length;
-// y written to three figures: at most three, within half a unit of the third.
-function near3(n, got, y) {
-  if (figures(n) > 3) return false;
-  if (y === 0) return got === 0;
-  return Math.abs(got - y) <= 10 ** (Math.floor(Math.log10(y)) - 2) * 0.5 * (1 + 1e-9);
-}
-const ageOk = (text, lang, y) => { const a = age(text, lang); return a !== null && near3(a.n, a.years, y); };
-const number3 = (text, x) => { const n = text.replace(/,/g, ''); return /^\d+(\.\d+)?$/.test(n) && near3(n, Number(n), x); };
 
 // The stages of the model in the order of a life, from vevo-snap's tables: a Sun's seven and the
 // supernova of a heavy star.

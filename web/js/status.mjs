@@ -5,7 +5,9 @@
 // It is the page's one live region (polite): a screen reader reads each new text. So it changes
 // only when the state rests: not while a key or a repeating button is held down, nor at each
 // step of play, but once at the state where it stops. While playing it says only each new stage,
-// in a short sentence: a whole life is then six or seven announcements, not one per step.
+// in a short sentence: a whole life is then six or seven announcements, not one per step. In the
+// cluster it speaks of the cluster (cluster.mjs).
+import { clusterline } from "./cluster.mjs";
 import * as core from "./core.mjs";
 import { star } from "./numbers.mjs";
 import { page, on } from "./state.mjs";
@@ -22,7 +24,7 @@ export function note(t) {
 
 function statustext() {
 	const s = core.shown(), w = words(), v = star(s, w.caption);
-	return w.status({ step: s, last: core.last(), mass: core.mass().toFixed(2), age: agewords(v.years),
+	return clusterline(v) || w.status({ step: s, last: core.last(), mass: core.mass().toFixed(2), age: agewords(v.years),
 		teff: v.teff, lum: figures(core.lum(s)), rad: figures(core.rad(s)), stage: v.name });
 }
 

@@ -6,6 +6,7 @@
 // of numbers already written as the page shows them. `caption` says which of the core's caption
 // columns the picture and the stage names use: 0 Japanese, 1 English.
 import { page, on } from "./state.mjs";
+import { clusterwords } from "./clusterwords.mjs";
 import { glossary } from "./glossary.mjs";
 
 const en = {
@@ -111,7 +112,8 @@ const ja = {
 	step: "ステップ", stage: "段階",
 	// The address's own word, and what it means.
 	part: function (p) {
-		const name = { mass: "質量", step: "ステップ", star: "星の描き方", lang: "言語" }[p];
+		const name = { mass: "質量", step: "ステップ", star: "星の描き方", lang: "言語", cluster: "星団", age: "年齢",
+			keep: "残した道すじ" }[p];
 		return name ? name + "（" + p + "）" : p;
 	},
 	status: function (v) {
@@ -157,9 +159,11 @@ const ja = {
 	failed: "このブラウザーでは表示を始められませんでした。読み込み直してください。それでも直らないときは、別のブラウザーで開いてください。",
 };
 
-// What each stage is, in each language (glossary.mjs).
+// What each stage is, in each language (glossary.mjs); the cluster's words (clusterwords.mjs).
 en.glossary = glossary.en;
 ja.glossary = glossary.ja;
+Object.assign(en, clusterwords.en);
+Object.assign(ja, clusterwords.ja);
 
 // The notice that a new version is ready (update.mjs); English is index.html's own.
 Object.assign(ja, {
