@@ -32,8 +32,11 @@ function ageat(k) {
 }
 
 // An age in years in the page's words, three significant digits (the status line, the control).
+// One formatter a language: making one costs more than a frame's own work.
+const formats = {};
 export function agewords(y) {
-	return words().years(y, new Intl.NumberFormat(page.lang, { maximumSignificantDigits: 3 }));
+	const f = formats[page.lang] || (formats[page.lang] = new Intl.NumberFormat(page.lang, { maximumSignificantDigits: 3 }));
+	return words().years(y, f);
 }
 
 // The switch and the controls it shows: the age control in the cluster, the step slider without.
@@ -69,6 +72,12 @@ on("frame", function () {
 	const y = core.years();
 	document.body.dataset.age = String(y);
 	showcluster();
+	// Hidden outside the cluster, the control waits until it is shown: playing a star's life
+	// changes the age at every frame.
+	if (!shownon) {
+		shownage = -1;
+		return;
+	}
 	if (y !== shownage) {
 		shownage = y;
 		slider.value = String(position(y));
@@ -76,7 +85,8 @@ on("frame", function () {
 	}
 });
 on("rest", function () {
-	slider.setAttribute("aria-valuetext", words().agevalue(agewords(shownage)));
+	if (shownage >= 0)
+		slider.setAttribute("aria-valuetext", words().agevalue(agewords(shownage)));
 });
 on("lang", function () {
 	if (shownage >= 0)
