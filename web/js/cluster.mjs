@@ -7,7 +7,7 @@
 import * as core from "./core.mjs";
 import { redisplay } from "./frame.mjs";
 import { pause } from "./play.mjs";
-import { page, on, grab, letgo } from "./state.mjs";
+import { on, grab, letgo } from "./state.mjs";
 import { words, agewords } from "./words.mjs";
 
 const button = document.getElementById("cluster");
@@ -64,6 +64,12 @@ on("frame", function () {
 	const y = core.years();
 	document.body.dataset.age = String(y);
 	showcluster();
+	// Hidden outside the cluster, the control waits until it is shown: playing a star's life
+	// changes the age at every frame.
+	if (!shownon) {
+		shownage = -1;
+		return;
+	}
 	if (y !== shownage) {
 		shownage = y;
 		slider.value = String(position(y));
@@ -71,7 +77,8 @@ on("frame", function () {
 	}
 });
 on("rest", function () {
-	slider.setAttribute("aria-valuetext", words().agevalue(agewords(shownage)));
+	if (shownage >= 0)
+		slider.setAttribute("aria-valuetext", words().agevalue(agewords(shownage)));
 });
 on("lang", function () {
 	if (shownage >= 0)

@@ -144,10 +144,13 @@ export function years() { return ageset() ? yearsset : m._vevo_age0() * 1e8; }
 // already; each track's mass and its colour as the frame draws it now (0xRRGGBB).
 export function keep(mass) { return m._vevo_keep(mass); }
 export function unkeep(k) { return m._vevo_unkeep(k); }
+export function nkept() { return m._vevo_nkept(); }
+export function keptmass(k) { return m._vevo_kept(k); }
+export function keptcolour(k) { return m._vevo_keptcolour(k); }
 export function kept() {
 	const r = [];
-	for (let k = 0, n = m._vevo_nkept(); k < n; k++)
-		r.push({ mass: m._vevo_kept(k), colour: m._vevo_keptcolour(k) });
+	for (let k = 0, n = nkept(); k < n; k++)
+		r.push({ mass: keptmass(k), colour: keptcolour(k) });
 	return r;
 }
 

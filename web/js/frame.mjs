@@ -24,18 +24,40 @@ export function setreduced(on) {
 	reduced = on;
 }
 
+// The measures below start at a time rather than at a mark where the browser takes one: a mark
+// made and cleared at every frame costs a tenth of the frame's own work. Older browsers take marks.
+const fromtime = (function () {
+	try {
+		performance.measure("vevo-probe", { start: 0 });
+		performance.clearMeasures("vevo-probe");
+		return true;
+	} catch (e) {
+		return false;
+	}
+})();
+
+function measure(name, t) {
+	if (fromtime)
+		performance.measure(name, { start: t });
+	else
+		performance.measure(name, "vevo-frame-start");
+}
+
 // The core's whole frame into its buffer, then onto the canvas.
 export function draw() {
-	performance.mark("vevo-frame-start");
+	const t = performance.now();
+	if (!fromtime)
+		performance.mark("vevo-frame-start");
 	core.frame();
 	ctx.putImageData(image, 0, 0);
 	if (reduced)
 		shrink();
-	performance.measure("vevo-frame", "vevo-frame-start");
+	measure("vevo-frame", t);
 	drawn();
 	// The whole of the frame's work, the status line and the buttons' states included.
-	performance.measure("vevo-draw", "vevo-frame-start");
-	performance.clearMarks("vevo-frame-start");
+	measure("vevo-draw", t);
+	if (!fromtime)
+		performance.clearMarks("vevo-frame-start");
 }
 
 export function redisplay() {

@@ -17,10 +17,14 @@ function hex(c) {
 // Rebuilt only when what it shows changed: the tracks, their colours (the colour map) or the
 // language.
 function showlegend() {
-	const kept = core.kept(), w = words(), key = page.lang + " " + JSON.stringify(kept);
+	// The key is built from the module's numbers alone: this runs after every frame.
+	let key = page.lang;
+	for (let k = 0, n = core.nkept(); k < n; k++)
+		key += " " + core.keptmass(k) + ":" + core.keptcolour(k);
 	if (key === shown)
 		return;
 	shown = key;
+	const kept = core.kept(), w = words();
 	legend.replaceChildren.apply(legend, kept.map(function (t, k) {
 		const li = document.createElement("li"), sw = document.createElement("span"), name = document.createElement("span");
 		const remove = document.createElement("button"), x = document.createElement("span");

@@ -187,6 +187,7 @@ export function words(lang) {
 // tables, the page's language when left out.
 // Three figures are written out, trailing zeros included ("2.40", "11.0 billion years"), except
 // for the age 0.
+// One formatter a language, made once: making one costs more than a frame's own work.
 const formats = {}, zero = { format: function () { return "0"; } };
 function format(lang, grouping) {
 	const k = lang + grouping;
