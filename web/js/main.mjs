@@ -20,6 +20,7 @@ import { words, LANGS } from "./words.mjs";
 import "./data.mjs";
 import "./help.mjs";
 import "./keys.mjs";
+import "./overlay.mjs";
 import "./picture.mjs";
 import "./sliders.mjs";
 import "./status.mjs";

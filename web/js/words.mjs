@@ -18,13 +18,16 @@ const en = {
 	part: function (p) { return p; },
 	// What the picture shows, in words a speech synthesiser reads well: the step, the mass, the
 	// age, the star's numbers as vevo-snap's table gives them, the stage, and the end of the track.
+	// The age as the status line says it, from the caption's "105.0" (10^8 years): "105.0"
+	// hundred million years reads better as "105"; zero is just 0 years.
+	agewords: function (age) {
+		const years = age.indexOf(".") >= 0 ? age.replace(/\.?0+$/, "") : age;
+		return years === "0" ? "0 years" : years + " hundred million years";
+	},
 	status: function (v) {
-		// "105.0" hundred million years reads better as "105"; zero is just 0 years.
-		let years = v.age.indexOf(".") >= 0 ? v.age.replace(/\.?0+$/, "") : v.age;
-		years = years === "0" ? "0 years" : years + " hundred million years";
 		const e = [];
 		e.push("Step " + v.step + " of " + v.last + ".");
-		e.push("Mass " + v.mass + " solar masses, age " + years + ".");
+		e.push("Mass " + v.mass + " solar masses, age " + en.agewords(v.age) + ".");
 		e.push("Surface temperature " + v.teff + " K; luminosity " + v.lum + " and radius " + v.rad + " in solar units.");
 		e.push(v.stage + ".");
 		if (v.step === v.last)
@@ -87,10 +90,13 @@ const ja = {
 	part: function (p) {
 		return { mass: "質量", step: "ステップ", star: "星の形", lang: "言語" }[p] + "（" + p + "）";
 	},
+	agewords: function (age) {
+		return age + " 億年";
+	},
 	status: function (v) {
 		const j = [];
 		j.push("ステップ " + v.step + "（全 " + v.last + "）。");
-		j.push("質量 " + v.mass + " 太陽質量、年齢 " + v.age + " 億年。");
+		j.push("質量 " + v.mass + " 太陽質量、年齢 " + ja.agewords(v.age) + "。");
 		j.push("表面温度 " + v.teff + " K、光度 " + v.lum + "、半径 " + v.rad + "（太陽 = 1）。");
 		j.push(v.stage + "。");
 		if (v.step === v.last)
@@ -109,6 +115,9 @@ const ja = {
 		"モードの対象から外して（設定 › プライバシーとセキュリティ › ロックダウンモード › Web ブラウズを構成）" +
 		"読み込み直してください。",
 	failed: "このブラウザーでは表示を始められませんでした。読み込み直してください。それでも直らないときは、別のブラウザーで開いてください。",
+	// The layout's own words: the button that shows the rest of the controls where they have no
+	// room, and full screen's way out.
+	more: "その他", exitfull: "全画面表示を終える",
 };
 
 // In the order the language switch goes round and the message without WebAssembly lists them.
