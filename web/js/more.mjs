@@ -19,9 +19,12 @@ button.addEventListener("click", function () {
 sheet.addEventListener("close", function () {
 	home.insertBefore(more, after);
 	button.setAttribute("aria-expanded", "false");
-	// The button that did its work may now be hidden; the focus goes back to where it came from.
-	if (!document.querySelector("dialog[open]") && app.classList.contains("compact"))
-		button.focus();
+	// The button that did its work may now be hidden; the focus goes back to where it came from,
+	// after the browser's own return of it (Firefox's goes where the focus was before "More").
+	setTimeout(function () {
+		if (!document.querySelector("dialog[open]") && app.classList.contains("compact"))
+			button.focus();
+	}, 0);
 });
 
 // Closed after the button's own work (its click listeners run first).
