@@ -107,6 +107,9 @@ function fits() {
 export function layout() {
 	// The captions' line first, as it takes room from the picture: shown only where the picture
 	// without it would be too small for its own (so it is then smaller still).
+	// Measured as it would be with room for everything, a control may be hidden for a moment
+	// ("More", or one behind it), and a browser then moves the focus away; it comes back.
+	const focused = document.activeElement;
 	showcaption(false);
 	app.classList.remove("dense", "compact");
 	let w = size();
@@ -125,6 +128,8 @@ export function layout() {
 	}
 	if (!app.classList.contains("compact"))
 		roomy();
+	if (focused && focused !== document.activeElement && focused.isConnected && focused.getClientRects().length)
+		focused.focus({ preventScroll: true });
 	document.querySelectorAll("button[data-zoom]").forEach(function (b) {
 		b.setAttribute("aria-pressed", String(b.dataset.zoom === String(zoom)));
 	});
@@ -143,16 +148,16 @@ document.querySelectorAll("button[data-zoom]").forEach(function (b) {
 	});
 });
 window.addEventListener("resize", layout);
-// The controls' room changes also with their own size: words of another language, a kept
-// track in the legend, the cluster's controls shown.
-if (window.ResizeObserver) {
-	// In the next animation frame: a layout inside the observer's call would change what it
-	// observes while it reports.
-	const watch = new ResizeObserver(function () { requestAnimationFrame(layout); });
-	["keys", "lesson", "more"].forEach(function (id) { watch.observe(document.getElementById(id)); });
-}
 document.addEventListener("fullscreenchange", layout);
 document.addEventListener("webkitfullscreenchange", layout);
+// The controls' room changes also with what they show: the words of another language, a kept
+// track in the legend, the cluster's controls shown or hidden. (Not a watch of their sizes:
+// "More" moving them into its dialog changes those, and a layout then would take the focus.)
+on("lang", layout);
+const shown = new MutationObserver(function () { requestAnimationFrame(layout); });
+[side, more].forEach(function (e) {
+	shown.observe(e, { subtree: true, childList: true, attributes: true, attributeFilter: ["hidden"] });
+});
 // Moving the window to a screen of another pixel density changes no size but the pixels.
 (function watchdpr() {
 	const q = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
