@@ -32,6 +32,8 @@
 //                          { w, h, rgb } (png.mjs's form); the capture reaches beyond the window
 //                          where the element does, without scrolling the page.
 //   press(page, key, n = 1)    n presses of a key (puppeteer's key names: 'ArrowUp', '0', ...).
+//   tap(page, selector)    clicks the control, first pressing "More" where the page has put it
+//                          behind that (a window too small for all the controls).
 //   settle(page)           two animation frames: a frame asked for before has been drawn.
 //   pageState(page)        the viewer's state as the page publishes it, "1.00 0 1" (mass, step,
 //                          style) in body's data-state.
@@ -299,6 +301,11 @@ export async function waitState(page, want, ms = 10000) {
   } catch {
     throw new Error(`the page did not reach state "${want}" (it shows "${await pageState(page).catch(() => '?')}")`);
   }
+}
+export async function tap(page, selector) {
+  const shown = (sel) => page.$eval(sel, (e) => e.getClientRects().length > 0);
+  if (!(await shown(selector)) && (await shown('#more-open'))) await page.click('#more-open');
+  await page.click(selector);
 }
 export async function press(page, key, n = 1) {
   for (let i = 0; i < n; i++) await page.keyboard.press(key);
