@@ -23,7 +23,8 @@ const state = (page) => page.evaluate(() => {
     .map((n) => n.textContent).join('')).replace(/\s+/g, ' ').trim();
   return {
     full: document.fullscreenElement ? document.fullscreenElement.id : null,
-    shown: !o.hidden && o.getClientRects().length > 0, faded: getComputedStyle(o).opacity === '0',
+    // Faded: on its way to nothing (the opacity is mid-transition for a moment either way).
+    shown: !o.hidden && o.getClientRects().length > 0, faded: getComputedStyle(o).opacity !== '1' && o.classList.contains('faded'),
     playing: document.body.dataset.playing, focus: document.activeElement.id,
     names: Object.fromEntries([...o.querySelectorAll('button')].map((b) => [b.id, name(b)])),
     // Each control in view and the one a press at its centre reaches.
@@ -92,9 +93,10 @@ async function lesson(b, base) {
     await page.waitForFunction(() => getComputedStyle(document.getElementById('overlay')).opacity === '0', { timeout: 15000 });
   } catch { /* checked below */ }
   s = await state(page);
-  const through = await page.evaluate(() => { const r = document.getElementById('fs-play').getBoundingClientRect();
-    return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2).id; });
-  check('full screen: unused, the controls fade, and a tap where they were reaches the picture', s.faded && through !== 'fs-play',
+  const through = await page.evaluate(() => { const b = document.getElementById('fs-play'), r = b.getBoundingClientRect();
+    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    return b.contains(hit) ? 'fs-play' : hit.id; });
+  check('full screen: unused, the controls fade, and a tap where they were reaches the picture', s.faded && through === 'screen',
     `${JSON.stringify(s)}, a tap at Play reaches ${through}`);
   await page.mouse.move(box.x + 10, box.y + 10);
   await settle(page);

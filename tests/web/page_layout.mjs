@@ -57,15 +57,17 @@ const screens = [
   { width: 1093, height: 614, deviceScaleFactor: 1.25 },           // the same laptop at 125 %
   { width: 1920, height: 1080, deviceScaleFactor: 1 },             // 1080p projector
   { width: 3840, height: 2160, deviceScaleFactor: 1 },             // 4K screen
+  { width: 800, height: 600, deviceScaleFactor: 1 },               // an old projector, 4:3
   { width: 320, height: 480, deviceScaleFactor: 1 },               // the smallest, upright
   { width: 480, height: 320, deviceScaleFactor: 1 },               // and on its side
 ];
 const name = (vp) => `${vp.width}x${vp.height}@${vp.deviceScaleFactor}`;
-// The nine screens of the issue on which the cluster's controls must find room too: the other two
-// (the Chromebook at 125 %, 480x320) have the lesson's in view and the rest one press away without
-// them, and with three kept tracks 480x320 scrolls its column to the legend.
-const nine = new Set(['320x480@1', '390x844@3', '844x390@3', '768x1024@2', '820x1180@2', '1024x768@1', '1024x768@2',
-  '1366x768@1', '1920x1080@1', '3840x2160@1']);
+// The screens on which the cluster's controls must find room too: the issue's nine and 800x600,
+// where the strip under the picture has no room for them. The other two (the Chromebook at
+// 125 %, 480x320) have the lesson's in view and the rest one press away without them, and with
+// three kept tracks 480x320 scrolls its column to the legend.
+const withCluster = new Set(['320x480@1', '390x844@3', '844x390@3', '768x1024@2', '820x1180@2', '1024x768@1', '1024x768@2',
+  '1366x768@1', '1920x1080@1', '3840x2160@1', '800x600@1']);
 const viewport = (vp) => ({ width: vp.width, height: vp.height, deviceScaleFactor: vp.deviceScaleFactor,
   isMobile: !!vp.touch, hasTouch: !!vp.touch });
 const mainControls = ['mass-down', 'mass-up', 'step-back', 'step-on', 'style-open', 'style-filled'];
@@ -81,7 +83,7 @@ const clusterControls = ['mass-down', 'mass-up', 'step-back', 'step-on', 'play',
 const before = {
   '390x844@3': 374, '844x390@3': 498.65, '768x1024@2': 752, '820x1180@2': 800, '1024x768@2': 800,
   '1024x768@1': 800, '1366x768@1': 1002, '1093x614@1.25': 796.79, '1920x1080@1': 1418, '3840x2160@1': 2858,
-  '320x480@1': 304, '480x320@1': 256,
+  '320x480@1': 304, '480x320@1': 256, '800x600@1': 576,
 };
 
 // The rule as the issue states it, in device pixels: s, the largest scale at which the frame fits
@@ -251,6 +253,16 @@ const offered = (page) => page.evaluate(() => [...document.querySelectorAll('#si
 async function reach(page, label, lesson) {
   const at = await page.evaluate(() => [scrollX, scrollY]);
   check(`${label}: the page opens unscrolled`, at[0] === 0 && at[1] === 0, JSON.stringify(at));
+  // Nothing over the picture: its middle and, 2 px in, its corners are the picture's own.
+  const over = await page.evaluate(() => {
+    const c = [...document.querySelectorAll('canvas')].find((e) => !e.hidden && getComputedStyle(e).visibility !== 'hidden');
+    const r = c.getBoundingClientRect();
+    return [[0.5, 0.5], [0, 0], [1, 0], [0, 1], [1, 1]].map(([fx, fy]) => {
+      const hit = document.elementFromPoint(r.left + 2 + fx * (r.width - 4), r.top + 2 + fy * (r.height - 4));
+      return hit === c ? null : `${fx},${fy}: ${hit ? hit.id || hit.tagName : 'nothing'}`;
+    }).filter(Boolean);
+  });
+  check(`${label}: nothing covers the picture`, !over.length, over.join('; '));
   const out = await where(page, lesson);
   check(`${label}: ${lesson.join(', ')} in view, not covered`, !out.length, JSON.stringify(out));
   const rest = (await offered(page)).filter((id) => !lesson.includes(id));
@@ -417,6 +429,8 @@ async function captionFollows(b, base) {
       await tap(page, '#lang');
       await page.waitForFunction(() => document.documentElement.lang === 'ja');
       await settle(page);
+      // The switch rewrites its own words under the press; "More"'s dialog closes all the same.
+      check('caption: the language switch pressed in "More" closes it', !(await page.evaluate(() => !!document.querySelector('dialog[open]'))));
     }
   }
   await page.close();
@@ -450,7 +464,7 @@ try {
       await page.close();
     });
     await session(`${opt.browser} layout${touch ? ' with touch' : ''} with the cluster's controls, English`, async () => {
-      for (const vp of mine.filter((v) => nine.has(name(v)))) {
+      for (const vp of mine.filter((v) => withCluster.has(name(v)))) {
         const page = await b.open(`${base}?lang=en`, { label: `cluster ${name(vp)}`, viewport: viewport(vp) });
         await clusterView(page, `${name(vp)} cluster`);
         await page.close();

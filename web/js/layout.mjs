@@ -152,12 +152,17 @@ document.addEventListener("fullscreenchange", layout);
 document.addEventListener("webkitfullscreenchange", layout);
 // The controls' room changes also with what they show: the words of another language, a kept
 // track in the legend, the cluster's controls shown or hidden. (Not a watch of their sizes:
-// "More" moving them into its dialog changes those, and a layout then would take the focus.)
+// "More" moving them into its dialog changes those; nor of every text: the status line and the
+// sliders' numbers change at every step of play.)
 on("lang", layout);
+// A font that arrives late widens the words it draws.
+if (document.fonts)
+	document.fonts.addEventListener("loadingdone", layout);
 const shown = new MutationObserver(function () { requestAnimationFrame(layout); });
 [side, more].forEach(function (e) {
-	shown.observe(e, { subtree: true, childList: true, attributes: true, attributeFilter: ["hidden"] });
+	shown.observe(e, { subtree: true, attributes: true, attributeFilter: ["hidden"] });
 });
+shown.observe(document.getElementById("legend"), { childList: true });
 // Moving the window to a screen of another pixel density changes no size but the pixels.
 (function watchdpr() {
 	const q = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");

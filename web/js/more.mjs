@@ -27,9 +27,11 @@ sheet.addEventListener("close", function () {
 	}, 0);
 });
 
-// Closed after the button's own work (its click listeners run first).
+// Closed after the button's own work (its click listeners run first). The path the click took,
+// not the target's ancestors: that work may have replaced the button's words the press was on
+// (the language switch does).
 more.addEventListener("click", function (e) {
-	if (sheet.open && e.target.closest && e.target.closest("button"))
+	if (sheet.open && e.composedPath().some(function (n) { return n.tagName === "BUTTON"; }))
 		sheet.close();
 });
 
