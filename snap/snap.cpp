@@ -176,18 +176,26 @@ static void parse(int argc, char **argv)
 	}
 }
 
-// Plain decimals only: digits with at most one point ("1", "1.0", "0.85", ".5"). strtod alone
-// would also take signs, leading spaces, exponents, hex, inf and nan.
-static bool decimal(const char *s, double *v)
+// Digits with at most one point ("1", "1.0", "0.85", ".5"): the end of them, or nullptr when
+// there is no digit.
+static const char *digits(const char *s)
 {
-	size_t digits = strspn(s, "0123456789");
-	const char *p = s + digits;
+	size_t n = strspn(s, "0123456789");
+	const char *p = s + n;
 	if (*p == '.') {
 		size_t more = strspn(p + 1, "0123456789");
-		digits += more;
+		n += more;
 		p += 1 + more;
 	}
-	if (*p || digits == 0)
+	return n ? p : nullptr;
+}
+
+// Plain decimals only. strtod alone would also take signs, leading spaces, exponents, hex, inf
+// and nan.
+static bool decimal(const char *s, double *v)
+{
+	const char *p = digits(s);
+	if (!p || *p)
 		return false;
 	*v = strtod(s, nullptr);
 	return true;
@@ -197,14 +205,8 @@ static bool decimal(const char *s, double *v)
 // years is written. Still no sign before it, spaces, hex, inf or nan.
 static bool scientific(const char *s, double *v)
 {
-	size_t digits = strspn(s, "0123456789");
-	const char *p = s + digits;
-	if (*p == '.') {
-		size_t more = strspn(p + 1, "0123456789");
-		digits += more;
-		p += 1 + more;
-	}
-	if (digits == 0)
+	const char *p = digits(s);
+	if (!p)
 		return false;
 	if (*p == 'e' || *p == 'E') {
 		p += p[1] == '+' || p[1] == '-' ? 2 : 1;

@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
 # mkicons.py: draws the desktop icon of vevo, a small HR diagram, as PNGs in the hicolor sizes.
 """Usage:
-  mkicons.py DIR           write DIR/<n>x<n>/apps/vevo.png for every size
-  mkicons.py --check DIR   draw again in memory and compare the pixels with the files in DIR
-                           (exit 0 equal, 1 different or missing)
+  mkicons.py DIR                 write DIR/<n>x<n>/apps/vevo.png for every size
+  mkicons.py --web DIR           write the browser edition's own icons: DIR/vevo-512.png, and
+                                 DIR/vevo-maskable-512.png, which a launcher may crop to a circle
+  mkicons.py --check [--web] DIR draw again in memory and compare the pixels with the files in DIR
+                                 (exit 0 equal, 1 different or missing)
 
 The icon shows what the window shows, in the window's colours: on black, the main sequence as a
 dark blue curve from the hot bright corner to the cool faint one, a star's track in the lighter
 blue leaving it for the giant branch, and the giant as an orange disc. Drawn with the Python
 standard library alone, so that anyone can run it; edges are smoothed by the distance of each
 pixel centre to the shape.
+
+The maskable icon fills its whole square (a launcher's mask decides the shape) and draws the
+same picture smaller, inside the circle of 40 % of its width around the centre that every mask
+keeps whole.
 """
 import math
 import struct
@@ -17,6 +23,11 @@ import sys
 import zlib
 
 SIZES = [16, 24, 32, 48, 64, 128, 256]
+# The web app's icons beyond the desktop's sizes: (file name, size, maskable).
+WEB = [("vevo-512.png", 512, False), ("vevo-maskable-512.png", 512, True)]
+# The maskable icon's picture, scaled about the centre: the frame's outer corners, the
+# farthest of its strokes, at 0.53 of the width from it, come to 0.38, inside the 0.40 circle.
+MASKSCALE = 0.72
 
 # The viewer's colours (glColor4f values times 255).
 FRAME = (26, 51, 204)     # frame and main sequence
@@ -52,6 +63,30 @@ def linedist(px, py, pts):
 	return min(segdist(px, py, *pts[i], *pts[i + 1]) for i in range(len(pts) - 1))
 
 
+def boxdist(px, py, box):
+	"""Distance from a point to a box (x0, y0, x1, y1): never more than to anything inside it."""
+	dx = max(box[0] - px, 0.0, px - box[2])
+	dy = max(box[1] - py, 0.0, py - box[3])
+	return math.hypot(dx, dy)
+
+
+def bounds(pts):
+	return (min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts), max(p[1] for p in pts))
+
+
+MAINBOX = bounds(MAINSEQ)
+TRACKBOX = bounds(TRACKLINE)
+
+
+def stroke(x, y, pts, box, w, n):
+	"""Coverage of a pixel by a line of width w along pts. A pixel farther from the line's box
+	than the line's half width and half a pixel is not touched: its coverage is 0 without
+	measuring the distance to each segment, which large icons would spend most of their time on."""
+	if boxdist(x, y, box) >= w / 2 + 0.5 / n:
+		return 0.0
+	return cover(w / 2 - linedist(x, y, pts), n)
+
+
 def cover(d, n):
 	"""Coverage of a pixel whose centre lies d (unit square) inside a shape's edge."""
 	return max(0.0, min(1.0, 0.5 + d * n))
@@ -69,24 +104,29 @@ def over(dst, src, a):
 	return tuple(d + (s - d) * a for d, s in zip(dst, src))
 
 
-def draw(n):
+def draw(n, maskable=False):
 	"""RGBA rows of the icon at n x n pixels."""
+	# The picture's own unit square spans k pixels: n, or fewer in the maskable icon.
+	k = n * MASKSCALE if maskable else n
 	# Lines at least one pixel wide, however small the icon.
-	w = max(0.045, 1.1 / n)
+	w = max(0.045, 1.1 / k)
 	margin = 1.0 / 32 if n >= 32 else 0.0
 	rows = []
 	for j in range(n):
 		row = bytearray()
 		for i in range(n):
-			x, y = (i + 0.5) / n, (j + 0.5) / n
-			body = cover(roundbox(x, y, margin, 0.16), n)
+			if maskable:
+				x, y = (i + 0.5 - n / 2) / k + 0.5, (j + 0.5 - n / 2) / k + 0.5
+			else:
+				x, y = (i + 0.5) / n, (j + 0.5) / n
+			body = 1.0 if maskable else cover(roundbox(x, y, margin, 0.16), n)
 			c = (0.0, 0.0, 0.0)
 			# Frame: a line just inside the edge, as the diagram's box.
-			c = over(c, FRAME, cover(w / 2 - abs(roundbox(x, y, margin + 0.09, 0.07)), n))
-			c = over(c, FRAME, cover(w / 2 - linedist(x, y, MAINSEQ), n))
-			c = over(c, TRACK, cover(w / 2 - linedist(x, y, TRACKLINE), n))
-			c = over(c, WHITE, cover(0.055 - math.hypot(x - 0.34, y - 0.50), n))
-			c = over(c, GIANT, cover(0.15 - math.hypot(x - 0.70, y - 0.31), n))
+			c = over(c, FRAME, cover(w / 2 - abs(roundbox(x, y, margin + 0.09, 0.07)), k))
+			c = over(c, FRAME, stroke(x, y, MAINSEQ, MAINBOX, w, k))
+			c = over(c, TRACK, stroke(x, y, TRACKLINE, TRACKBOX, w, k))
+			c = over(c, WHITE, cover(0.055 - math.hypot(x - 0.34, y - 0.50), k))
+			c = over(c, GIANT, cover(0.15 - math.hypot(x - 0.70, y - 0.31), k))
 			# Colour stored unpremultiplied: the body's coverage goes to alpha alone.
 			row += bytes([round(v) for v in c] + [round(255 * body)])
 		rows.append(bytes(row))
@@ -118,15 +158,22 @@ def pixels(path):
 
 
 def main(argv):
-	check = len(argv) == 3 and argv[1] == "--check"
-	if not check and len(argv) != 2:
+	args = argv[1:]
+	check = args[:1] == ["--check"]
+	args = args[1:] if check else args
+	web = args[:1] == ["--web"]
+	args = args[1:] if web else args
+	if len(args) != 1 or args[0].startswith("--"):
 		sys.stderr.write(__doc__)
 		return 2
-	out = argv[-1]
+	out = args[0]
+	if web:
+		icons = [("%s/%s" % (out, name), n, mask) for name, n, mask in WEB]
+	else:
+		icons = [("%s/%dx%d/apps/vevo.png" % (out, n, n), n, False) for n in SIZES]
 	bad = 0
-	for n in SIZES:
-		path = "%s/%dx%d/apps/vevo.png" % (out, n, n)
-		rows = draw(n)
+	for path, n, mask in icons:
+		rows = draw(n, mask)
 		if check:
 			try:
 				same = pixels(path) == rawdata(rows)

@@ -20,13 +20,21 @@ self.addEventListener("install", function (e) {
 });
 
 // The old builds' caches go once this one is in charge. The new build waits until no page of
-// the old one is open (the browser's default): a page never mixes the files of two builds.
+// the old one is open (the browser's default), so that a page never mixes the files of two
+// builds, or until a page asks for it (below).
 self.addEventListener("activate", function (e) {
 	e.waitUntil(caches.keys().then(function (keys) {
 		return Promise.all(keys.filter(function (k) {
 			return k.indexOf(prefix) === 0 && k !== name;
 		}).map(function (k) { return caches.delete(k); }));
 	}));
+});
+
+// A page's "Reload" on its notice that a new version is ready: this build takes over at once, and
+// that page reloads into it (update.mjs); the other pages of the old build show the notice.
+self.addEventListener("message", function (e) {
+	if (e.data === "activate")
+		self.skipWaiting();
 });
 
 // From the cache first, so that the page opens the same with the network off; what the cache

@@ -25,8 +25,8 @@
 //     b.open(url, { viewport, label, frames = 1 })  a new page (puppeteer's Page) at url, after
 //                          the viewer has drawn `frames` frames (0: do not wait); viewport as
 //                          puppeteer's { width, height, deviceScaleFactor, isMobile, hasTouch }.
-//     b.save(page, selector = '#save')  clicks the element and resolves to { name, png } once the
-//                          browser has written the download (the file is then removed).
+//     b.save(page, selector = '#save')  taps the element (tap below) and resolves to { name, png }
+//                          once the browser has written the download (the file is then removed).
 //     b.close()            ends the browser and removes its profile and temporary folders.
 //   shot(page, selector = '#screen')  the element as the screen shows it, in device pixels, as
 //                          { w, h, rgb } (png.mjs's form); the capture reaches beyond the window
@@ -250,7 +250,7 @@ export async function launch(name, { lang, viewport = { width: 1280, height: 800
     },
     async save(page, selector = '#save') {
       for (const f of fs.readdirSync(dl)) fs.rmSync(path.join(dl, f), { force: true, recursive: true });
-      await page.click(selector);
+      await tap(page, selector);
       // Both browsers write to a temporary name (.crdownload, .part) and rename when done;
       // Firefox first leaves an empty file of the final name beside its .part.
       const end = Date.now() + 10000;

@@ -37,7 +37,9 @@ const dialog = (page) => page.evaluate(() => {
     csv: { download: a.getAttribute('download'), href: a.href, text: a.textContent },
   };
 });
-const csvBytes = (page) => page.$eval('#csv', async (a) => Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())));
+// The file as the browser saves it: the page's security policy lets no script in the page fetch
+// a blob: address.
+const csvBytes = async (page) => (await b.save(page, '#csv')).png;
 
 async function openData(page) {
   await page.click('#data-open');

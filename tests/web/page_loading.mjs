@@ -239,6 +239,41 @@ try {
       }
       // Chromium installs a page whose manifest has an icon of at least 144 pixels.
       check('manifest: an icon of at least 144x144', icons.some((ic) => Number(ic.sizes?.split('x')[0]) >= 144), icons.map((i) => i.sizes).join(' '));
+      // An icon of 512 pixels for any use (a launcher's or a splash screen's largest), and a
+      // maskable one: a launcher crops that to its own shape, a circle at the least, so it is
+      // opaque to its edges and shows nothing but its background outside the circle of 40 % of
+      // its width about its centre, which every mask keeps.
+      const purposes = (ic) => (ic.purpose || 'any').split(/\s+/);
+      check('manifest: an icon of 512x512 for any use', icons.some((ic) => ic.sizes === '512x512' && purposes(ic).includes('any')),
+        icons.map((i) => `${i.sizes} ${i.purpose || ''}`).join(', '));
+      const masks = icons.filter((ic) => purposes(ic).includes('maskable'));
+      check('manifest: a maskable icon of at least 512x512', masks.some((ic) => Number(ic.sizes.split('x')[0]) >= 512), masks.map((i) => i.sizes).join(' '));
+      const page0 = await newpage('manifest icons');
+      await page0.goto(srv.url + 'licenses.html');
+      for (const ic of masks) {
+        const r = await page0.evaluate(async (src) => {
+          const bmp = await createImageBitmap(await (await fetch(src)).blob());
+          const c = document.createElement('canvas');
+          c.width = bmp.width;
+          c.height = bmp.height;
+          const ctx = c.getContext('2d');
+          ctx.drawImage(bmp, 0, 0);
+          const d = ctx.getImageData(0, 0, c.width, c.height).data, n = c.width, safe = 0.4 * n;
+          let clear = 0, outside = 0, inside = 0;
+          for (let y = 0; y < n; y++)
+            for (let x = 0; x < n; x++) {
+              const i = 4 * (y * n + x), bg = d[i] === d[0] && d[i + 1] === d[1] && d[i + 2] === d[2];
+              if (d[i + 3] !== 255) clear++;
+              // Pixels wholly outside the circle, their farthest corner beyond it.
+              if (Math.hypot(Math.abs(x + 0.5 - n / 2) - 0.5, Math.abs(y + 0.5 - n / 2) - 0.5) > safe) { if (!bg) outside++; }
+              else if (!bg) inside++;
+            }
+          return { clear, outside, inside };
+        }, ic.src);
+        check(`manifest: maskable ${ic.src} is opaque, its picture inside the safe circle`, !r.clear && !r.outside && r.inside > 0,
+          JSON.stringify(r));
+      }
+      await page0.close();
       if (!chromium) return; // the checks below ask Chromium's DevTools
       const page = await newpage('manifest');
       await page.goto(srv.url);
@@ -277,15 +312,26 @@ try {
       if (!await firstframe(page, 'offline: first visit')) return;
       const scope = await page.evaluate(async () => (await navigator.serviceWorker.ready).scope);
       check('offline: the worker covers the folder', scope === url, scope);
+      // The installed app is the folder's: its identity (the manifest's id, or when it has none,
+      // its start_url) is the folder's address, so that two copies of the site on one server
+      // are two apps, as they keep two offline copies. A fixed id would be taken from the
+      // server's root and make them one.
+      if (chromium) {
+        const { appId } = await (await page.createCDPSession()).send('Page.getAppId');
+        check('offline: the app\'s identity is the folder\'s address', appId === url, appId);
+      }
       const copy = await page.evaluate(async () => {
         const out = {};
         for (const k of await caches.keys()) out[k] = (await (await caches.open(k)).keys()).map((r) => r.url).sort();
         return out;
       });
-      // Every file of the site but the worker and the embedded copy, in one cache.
-      const want = listing(dir).filter((f) => f !== 'sw.js' && f !== 'vevo-embed.js').map((f) => url + f).sort();
+      // Every file of the site but the worker, the embedded copy and the icons larger than 256
+      // pixels (for a home screen or launcher, which keeps its own copy once installed), in one cache.
+      const large = JSON.parse(fs.readFileSync(path.join(dir, 'manifest.webmanifest'), 'utf8')).icons
+        .filter((i) => Number(i.sizes.split('x')[0]) > 256).map((i) => i.src);
+      const want = listing(dir).filter((f) => f !== 'sw.js' && f !== 'vevo-embed.js' && !large.includes(f)).map((f) => url + f).sort();
       const got = Object.values(copy);
-      check('offline: one cache holds every file of the site but sw.js and vevo-embed.js',
+      check('offline: one cache holds every file of the site but sw.js, vevo-embed.js and the icons above 256 pixels',
         got.length === 1 && JSON.stringify(got[0]) === JSON.stringify(want), JSON.stringify(copy));
       const oldcache = Object.keys(copy)[0];
 

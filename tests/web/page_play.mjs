@@ -108,7 +108,7 @@ async function open(b, url, label) {
 async function english(b, base) {
   const page = await open(b, `${base}?lang=en`, 'english');
   const opts = await page.$$eval('#pace option', (os) => os.map((o) => o.value));
-  check('#pace offers slow, normal and fast, normal chosen', opts.join() === 'slow,normal,fast' &&
+  check('#pace offers slow, normal, fast and by age, normal chosen', opts.join() === 'slow,normal,fast,age' &&
     (await page.$eval('#pace', (e) => e.value)) === 'normal', `${opts.join()} (${await page.$eval('#pace', (e) => e.value)})`);
   let t = await buttonText(page);
   check('English: #play says Play, not pressed', /\bPlay\b/.test(t.text) && t.pressed === 'false', JSON.stringify(t));

@@ -1,6 +1,8 @@
 // serve.mjs: a small static file server on 127.0.0.1 and a free port, for the browser tests and
 // the benchmark: serves one directory, nothing outside it, and remembers requests it could not
-// serve.
+// serve. It sends the site's security policy as a header with every file, as a server set up
+// for the site would: the policy of the index.html in the file's folder or the nearest above it
+// (its Content-Security-Policy meta element), so that a site in a folder of the root has its own.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -12,8 +14,19 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// The policy of the site a file belongs to, or null where no index.html above it has one.
+const meta = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/;
+function policy(root, file) {
+  for (let dir = path.dirname(file); dir === root || dir.startsWith(root + path.sep); dir = path.dirname(dir)) {
+    const index = path.join(dir, 'index.html');
+    if (fs.existsSync(index)) return meta.exec(fs.readFileSync(index, 'utf8'))?.[1] ?? null;
+  }
+  return null;
+}
+
 // Resolves to { url, misses, close }: url ends with '/', misses lists the paths answered 404.
-export function serve(root) {
+// csp: false sends no policy header (the page's own meta element still applies).
+export function serve(root, { csp = true } = {}) {
   root = path.resolve(root);
   const misses = [];
   const server = http.createServer((req, res) => {
@@ -34,10 +47,13 @@ export function serve(root) {
     }
     const body = fs.readFileSync(file);
     // No caching: every page load fetches the site as a first visit does.
-    res.writeHead(200, {
+    const head = {
       'Content-Type': types[path.extname(file).toLowerCase()] || 'application/octet-stream',
       'Content-Length': body.length, 'Cache-Control': 'no-store',
-    });
+    };
+    const p = csp && policy(root, file);
+    if (p) head['Content-Security-Policy'] = p;
+    res.writeHead(200, head);
     res.end(req.method === 'HEAD' ? undefined : body);
   });
   return new Promise((resolve, reject) => {

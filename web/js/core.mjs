@@ -18,6 +18,9 @@ export const facts = {
 	paces: [],
 	keyhelp: [],
 	nstages: 0,
+	// The cluster and the kept tracks: the age control's range in years, at most so many tracks
+	// kept, the cluster's stars (the masses the keys reach, lightest first).
+	agemin: 0, agemax: 0, maxkept: 0, nmasses: 0,
 };
 
 function text(p) {
@@ -44,6 +47,10 @@ export function start(module) {
 	for (let k = 0; k < m._vevo_nkeyhelp(); k++)
 		facts.keyhelp.push(text(m._vevo_keyhelp(k)));
 	facts.nstages = m._vevo_nstages();
+	facts.agemin = m._vevo_agemin() * 1e8;
+	facts.agemax = m._vevo_agemax() * 1e8;
+	facts.maxkept = m._vevo_maxkept();
+	facts.nmasses = m._vevo_nmasses();
 }
 
 export function running() {
@@ -60,7 +67,18 @@ export function style() { return m._vevo_style(); }   // 0 open circle, 1 filled
 export function settle() { m._vevo_settle(); }        // mass rounded, its track made, no drawing
 
 // Key actions, as the desktop's callbacks take them: 1 when the frame must be drawn again.
-export function arrowkey(code) { return m._vevo_arrowkey(code); }
+// In the cluster a mass key chooses another of its stars at the same age: the age is set again
+// after the mass moved, and the new star stands at its step for it. Here, below every move that
+// presses a mass key (the keys, the buttons, the slider, the jumps, a link), so that none of them
+// can forget it.
+export function arrowkey(code) {
+	if (!m._vevo_cluster() || (code !== ARROWS.ArrowUp && code !== ARROWS.ArrowDown))
+		return m._vevo_arrowkey(code);
+	const y = years(), changed = m._vevo_arrowkey(code);
+	if (changed)
+		setyears(y);
+	return changed;
+}
 export function stylekey(key) { return m._vevo_stylekey(key.charCodeAt(0)); }
 
 // Both from the next frame.
@@ -101,3 +119,54 @@ export function runs() {
 // vevo-snap's table, for the download alone: the header and the row of step s, each a line.
 export function csvhead() { return text(m._vevo_csvhead()); }
 export function csvrow(s) { return text(m._vevo_csvrow(s)); }
+
+// ---- the cluster, the picture's age and the kept tracks ----
+
+export function setcluster(on) { m._vevo_setcluster(on ? 1 : 0); }
+export function cluster() { return m._vevo_cluster() === 1; }
+
+// The page sets ages in years, as the address and the age control write them; the module's are
+// 10^8 years. The years set are kept beside the module's age, so that an age written into the
+// address reads back to the very age set, whatever a division by 10^8 and back would round.
+let yearsset = -1;
+
+// Sets the age (the star goes to its step at that age); a negative age sets none.
+export function setyears(y) {
+	yearsset = y >= 0 ? y : -1;
+	m._vevo_setage(yearsset >= 0 ? yearsset / 1e8 : -1);
+}
+// The age set still holds: the star stands at its step for it (a step key moves it off).
+export function ageset() { return yearsset >= 0 && m._vevo_age0() === yearsset / 1e8; }
+// The picture's age in years: the age set while it holds, else the age of the step shown.
+export function years() { return ageset() ? yearsset : m._vevo_age0() * 1e8; }
+
+// Kept tracks, in the order kept: keep gives 1, or 0 when all are taken or the mass is kept
+// already; each track's mass and its colour as the frame draws it now (0xRRGGBB).
+export function keep(mass) { return m._vevo_keep(mass); }
+export function unkeep(k) { return m._vevo_unkeep(k); }
+export function kept() {
+	const r = [];
+	for (let k = 0, n = m._vevo_nkept(); k < n; k++)
+		r.push({ mass: m._vevo_kept(k), colour: m._vevo_keptcolour(k) });
+	return r;
+}
+
+// The cluster at the picture's age: its k-th star's mass; the step of a mass (-1: gone in its
+// supernova); the turn-off mass (-1: above the masses shown; 0: none on the main sequence); how
+// many stars are in stage k (k = nstages: gone). The module's own age, never one converted to
+// years and back, so that the page's numbers are those of the picture.
+export function clustermass(k) { return m._vevo_clustermass(k); }
+export function clusterstep(mass) { return m._vevo_clusterstep(mass, m._vevo_age0()); }
+export function turnoff() { return m._vevo_turnoff(m._vevo_age0()); }
+export function clustercount(k) { return m._vevo_clustercount(m._vevo_age0(), k); }
+
+// Any mass at any step, as age() and its kin give them for the current star.
+export function mage(mass, s) { return m._vevo_mage(mass, s); }
+export function mteff(mass, s) { return m._vevo_mteff(mass, s); }
+export function mlum(mass, s) { return m._vevo_mlum(mass, s); }
+export function mrad(mass, s) { return m._vevo_mrad(mass, s); }
+export function mstage(mass, s) { return m._vevo_mstage(mass, s); }
+
+// vevo-snap's cluster table at the picture's age, for the download alone.
+export function clusterhead() { return text(m._vevo_clusterhead()); }
+export function clusterrow(k) { return text(m._vevo_clusterrow(k, m._vevo_age0())); }

@@ -3,6 +3,7 @@
 //
 // Every part is optional. A value that cannot be shown is replaced by the nearest that can (or
 // the start value) and the status line says so; the page opens whatever the address holds.
+import { applyclusterlink, clusterhash } from "./clusterlink.mjs";
 import * as core from "./core.mjs";
 import { redisplay } from "./frame.mjs";
 import { tomass, tostep } from "./moves.mjs";
@@ -67,12 +68,13 @@ export function applylink() {
 			badlink("star", s, w.linkdefault + " (" + STYLES[first.style] + ")");
 	}
 	core.stylekey(String(style));
+	applyclusterlink(q, num);
 }
 
 // The address follows each resting state, without a history entry of its own.
 function writelink() {
 	const h = "#mass=" + core.mass().toFixed(core.facts.digits) + "&step=" + core.shown() +
-		"&star=" + STYLES[core.style()] + "&lang=" + page.lang;
+		"&star=" + STYLES[core.style()] + "&lang=" + page.lang + clusterhash();
 	if (location.hash !== h)
 		history.replaceState(history.state, "", h);
 }

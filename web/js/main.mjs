@@ -18,12 +18,15 @@ import { applylink, linklang } from "./link.mjs";
 import { setlang, started } from "./state.mjs";
 import { words, LANGS } from "./words.mjs";
 import "./data.mjs";
+import "./clusterdata.mjs";
 import "./help.mjs";
+import "./kept.mjs";
 import "./keys.mjs";
 import "./overlay.mjs";
 import "./picture.mjs";
 import "./sliders.mjs";
 import "./status.mjs";
+import "./update.mjs";
 
 // What is missing and what to try, in every language: the reader's choice may not be known yet.
 function problem(kind, detail) {

@@ -25,3 +25,18 @@ export function star(s, en) {
 		name: core.stagename(stage, en),
 	};
 }
+
+// The same columns for any mass at its step s (the cluster's table).
+export function mstar(mass, s, en) {
+	const stage = core.mstage(mass, s), age = core.mage(mass, s);
+	return {
+		step: s,
+		years: age * 1e8,
+		age: age.toFixed(4),
+		teff: core.mteff(mass, s).toFixed(0),
+		lum: g6(core.mlum(mass, s)),
+		rad: g6(core.mrad(mass, s)),
+		stage: stage,
+		name: core.stagename(stage, en),
+	};
+}

@@ -1,8 +1,10 @@
 // play.mjs: Play and Pause: the star stepping on by itself at the chosen pace until the end of
-// its track, and stopped by anything else that moves it.
+// its track (or its age moving on: agepace.mjs), and stopped by anything else that moves it.
 import * as core from "./core.mjs";
+import { byage, ended, restart, agestart, ageadvance } from "./agepace.mjs";
 import { redisplay } from "./frame.mjs";
 import { presses, JUMPS } from "./moves.mjs";
+import { showbar } from "./playbar.mjs";
 import { page, on, setplaying, rest } from "./state.mjs";
 import { words } from "./words.mjs";
 
@@ -13,6 +15,12 @@ let done = 0;     // steps pressed since then
 // Asked for less motion, the slowest pace; nothing plays by itself either way.
 if (matchMedia("(prefers-reduced-motion: reduce)").matches)
 	pace.selectedIndex = 0;
+// The pace "By age" plays as many years a second as the normal pace plays a life in steps.
+const normal = Array.prototype.findIndex.call(pace.options, function (o) { return o.value === "normal"; });
+
+function stepsasecond() {
+	return core.facts.paces[pace.value === "age" ? normal : pace.selectedIndex];
+}
 
 function showplay() {
 	const w = words();
@@ -20,6 +28,7 @@ function showplay() {
 	button.querySelector(".word").textContent = page.playing ? w.pause : w.play;
 	button.querySelector(".sym").textContent = page.playing ? "⏸" : "▶";
 	document.body.dataset.playing = page.playing ? "1" : "0";
+	showbar(page.playing);
 }
 
 // The steps due since play began are pressed once per animation frame, and one frame drawn:
@@ -29,15 +38,23 @@ function showplay() {
 function tick(t) {
 	if (!page.playing)
 		return;
-	if (core.step() >= core.last()) {
+	if (ended()) {
 		pause();
 		return;
 	}
 	if (since === null) {
 		since = t;
 		done = 0;
+		if (byage(pace.value))
+			agestart(stepsasecond());
 	}
-	const due = Math.floor((t - since) * core.facts.paces[pace.selectedIndex] / 1000) - done;
+	if (byage(pace.value)) {
+		if (ageadvance(t - since))
+			redisplay();
+		requestAnimationFrame(tick);
+		return;
+	}
+	const due = Math.floor((t - since) * stepsasecond() / 1000) - done;
 	if (due > 0) {
 		done += due;
 		if (presses(core.ARROWS.ArrowRight, due))
@@ -54,8 +71,9 @@ export function toggleplay() {
 		return;
 	}
 	core.settle();
-	// At the end of the track, play starts the life again.
-	if (core.step() >= core.last() && JUMPS.Home())
+	// At the end of the track, play starts the life again; at the oldest age, the cluster's
+	// youngest.
+	if (ended() && (restart() || JUMPS.Home()))
 		redisplay();
 	setplaying(true);
 	since = null;

@@ -4,6 +4,7 @@
 // It is a polite live region: a screen reader reads each new text. So it changes only when the
 // state rests: not while a key or a repeating button is held down, nor during play, but once at
 // the state where it stops.
+import { clusterline } from "./cluster.mjs";
 import * as core from "./core.mjs";
 import { star } from "./numbers.mjs";
 import { page, on } from "./state.mjs";
@@ -19,7 +20,7 @@ export function note(t) {
 
 function statustext() {
 	const s = core.shown(), v = star(s, words().caption);
-	return words().status({ step: s, last: core.last(), mass: core.mass().toFixed(2), age: core.agetext(),
+	return clusterline(v) || words().status({ step: s, last: core.last(), mass: core.mass().toFixed(2), age: core.agetext(),
 		teff: v.teff, lum: v.lum, rad: v.rad, stage: v.name });
 }
 

@@ -48,6 +48,36 @@ const en = {
 		"switches it off, and some managed devices do too. Open the page in another browser, or exclude this " +
 		"site from Lockdown Mode (Settings › Privacy & Security › Lockdown Mode › Configure Web Browsing) and reload.",
 	failed: "The viewer could not start in this browser. Reload the page; if that does not help, open it in another browser.",
+	// ---- the cluster, the kept tracks and play by age (cluster.mjs, kept.mjs, clusterlink.mjs) ----
+	// The stages by short names, in the core's order, and the stars gone in their supernova.
+	stageshort: ["main sequence", "subgiant", "red giant", "helium burning", "asymptotic giant", "planetary nebula",
+		"white dwarf", "supernova"],
+	gone: "gone", gonerow: "Gone in its supernova explosion",
+	// The cluster at the picture's age: the age in words, the turn-off (its mass written, "" above
+	// the masses shown, null for none), the counts as [short name, n] of the stages that have stars,
+	// then the star itself.
+	clusterstatus: function (v) {
+		const e = ["Cluster at " + v.age + "."];
+		if (v.turnoff === null)
+			e.push("No star is on the main sequence any more.");
+		else if (v.turnoff === "")
+			e.push("Turn-off above " + v.massmax + " solar masses: every star is still on the main sequence.");
+		else
+			e.push("Turn-off at " + v.turnoff + " solar masses.");
+		e.push("Stars by stage: " + v.counts.map(function (c) { return c[0] + " " + c[1]; }).join(", ") + ".");
+		e.push("The star of " + v.mass + " solar masses: step " + v.step + " of " + v.last + ", " + v.stage + ".");
+		return e.join(" ");
+	},
+	agevalue: function (years) { return years; },
+	keptname: function (m) { return m + " solar masses"; },
+	unkeepname: function (m) { return "Remove the track of " + m + " solar masses"; },
+	keptfull: "Three tracks are kept already: remove one to keep another.",
+	keptalready: "This track is kept already.",
+	clusterrow: function (age, n) { return "The cluster's " + n + " stars at " + age + "."; },
+	// The address's cluster parts as the link's notes name them; the age's default in words.
+	clusterpart: function (p) { return p; },
+	linkownage: "the age of the star's step",
+	none: "none",
 };
 
 const ja = {
@@ -118,7 +148,59 @@ const ja = {
 	// The layout's own words: the button that shows the rest of the controls where they have no
 	// room, and full screen's way out.
 	more: "その他", exitfull: "全画面表示を終える",
+	// ---- the cluster, the kept tracks and play by age (cluster.mjs, kept.mjs, clusterlink.mjs) ----
+	byage: "年齢で", ageslider: "年齢", cluster: "星団", keep: "この道すじを残す", legend: "残した道すじ",
+	clustertitle: "星団", clustercsv: "星団の表をダウンロード（CSV）", thmass: "質量（太陽 = 1）",
+	clusterhelptitle: "星団と道すじの比較（先生方へ）",
+	clusterhelp: "「星団」は、キーで選べるすべての質量（0.8～10.0 太陽質量、0.1 きざみの 93 個の星）が同時に生まれ、" +
+		"同じ年齢になったところを、それぞれ温度の色の小さな点で描きます。輪で囲んだ点が転向点で、まだ主系列にいる" +
+		"いちばん重い星です。その質量が図の上に書かれます。年齢は今の星の年齢です。◀ ▶ で星を進めると星団全体が" +
+		"ついてきます。▲ ▼ では同じ年齢のまま星団の別の星を選びます。「年齢」のスライダーで年齢を 100 万年から" +
+		" 138 億年まで直接決められます。",
+	turnoffhelp: "星団の年齢の読み方：星団が古いほど転向点は軽くなります。観測した星団の転向点の質量になるまで年齢を" +
+		"動かし、その年齢を読みます。このモデルでは、転向点が 5.0 太陽質量ならおよそ 1 億年、1.3 太陽質量なら" +
+		"およそ 35 億年です。",
+	limitshelp: "モデルの限界：質量は 0.8～10 太陽質量しかありません。およそ 2100 万年より若い星団ではすべての星が" +
+		"まだ主系列にいるので、転向点は 10 太陽質量より上にあります（「>10.00」と表示）。宇宙の年齢の 138 億年でも" +
+		"転向点はおよそ 0.9 太陽質量で、それより古い星団は読めません。",
+	ageshelp: "年齢と各段階の長さはこのモデルによるものです。標準的な恒星進化の近似モデルと比べると、主系列と" +
+		"ヘリウム燃焼は約 20 % 以内で一致しますが、漸近巨星分枝はここでは 3～7 倍、1～2 太陽質量の星の準巨星の" +
+		"段階は 2～4 倍長く続きます。",
+	kepthelp: "「この道すじを残す」は今の星の道すじを 3 本まで残します。それぞれ自分の色で描かれ、同じ年齢の星が" +
+		"その上に示され、ボタンの下の凡例に並びます。凡例のボタンを 1 回押すと消えます。速さの「年齢で」は毎秒" +
+		"同じ年数だけ進めるので、太陽の一生では主系列がほとんどを占めます。再生中は状態の行の上の帯が、星の各段階を" +
+		"長さの順に並べ、今の年齢に印を付けて示します。",
+	stageshort: ["主系列星", "準巨星", "赤色巨星", "ヘリウム燃焼", "漸近巨星", "惑星状星雲", "白色矮星", "超新星爆発"],
+	gone: "消滅", gonerow: "超新星爆発で消滅",
+	clusterstatus: function (v) {
+		const j = ["星団、年齢 " + v.age + "。"];
+		if (v.turnoff === null)
+			j.push("主系列の星はもうありません。");
+		else if (v.turnoff === "")
+			j.push("転向点は " + v.massmax + " 太陽質量より上で、すべての星がまだ主系列にいます。");
+		else
+			j.push("転向点 " + v.turnoff + " 太陽質量。");
+		j.push("段階ごとの星の数：" + v.counts.map(function (c) { return c[0] + " " + c[1]; }).join("、") + "。");
+		j.push(v.mass + " 太陽質量の星：ステップ " + v.step + "（全 " + v.last + "）、" + v.stage + "。");
+		return j.join("");
+	},
+	agevalue: function (years) { return years; },
+	keptname: function (m) { return m + " 太陽質量"; },
+	unkeepname: function (m) { return m + " 太陽質量の道すじを消す"; },
+	keptfull: "道すじはもう 3 本残しています。別の道すじを残すには、どれかを消してください。",
+	keptalready: "この道すじはもう残しています。",
+	clusterrow: function (age, n) { return "年齢 " + age + "の星団の " + n + " 個の星。"; },
+	clusterpart: function (p) {
+		return { cluster: "星団", age: "年齢", keep: "残した道すじ", step: "ステップ" }[p] + "（" + p + "）";
+	},
+	linkownage: "星のステップの年齢",
+	none: "なし",
 };
+
+// The notice that a new version is ready (update.mjs); English is index.html's own.
+Object.assign(ja, {
+	update: "新しいバージョンの準備ができました：", reload: "読み込み直す", later: "あとで",
+});
 
 // In the order the language switch goes round and the message without WebAssembly lists them.
 const tables = { en: en, ja: ja };

@@ -1,0 +1,399 @@
+// page_cluster.mjs: the cluster at one age, tracks side by side and play by age, against
+// vevo-snap, which draws the same state and writes the cluster's table from the core natively.
+// A link #cluster=1&age=3.5e9&keep=1.0,5.0 opens the picture vevo-snap draws for it, in both
+// languages and colour maps, and a status line whose turn-off and stage counts are those of
+// vevo-snap's cluster table; the data panel has that table and its very CSV file; the age control
+// and the step keys move the age and the turn-off with it, a mass key keeps the age; tracks are
+// kept and removed with one tap, and the legend passes axe-core in both colour maps with swatches
+// of the picture's colours at 3:1 or more; play in the cluster raises the age to the oldest, and
+// by age a Sun spends most of its frames on the main sequence; links with the cluster's parts,
+// valid, out of range and unreadable.
+//
+// Usage: node page_cluster.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
+// (--snap, or $VEVO_SNAP, names vevo-snap.)
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { options, launch, shot, press, settle, pageState, waitState, check, checkConsole, session, finish } from './harness.mjs';
+import { decode, differ } from './png.mjs';
+import { serve } from './serve.mjs';
+import { snapTable } from './snaptable.mjs';
+
+const opt = options('node page_cluster.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]');
+const snap = opt.snap || process.env.VEVO_SNAP || path.join(path.dirname(opt.modelframe), '..', 'vevo-snap');
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'vevo-cluster-'));
+const lives = snapTable({ ...opt, snap });
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// ---- vevo-snap ----
+function run(args) {
+  if (!fs.existsSync(snap)) throw new Error(`no vevo-snap at "${snap}" (--snap PATH or VEVO_SNAP)`);
+  return execFileSync(snap, args);
+}
+const pictures = new Map();
+function picture(args) {
+  const key = args.join(' ');
+  if (!pictures.has(key)) {
+    const file = path.join(tmp, `p${pictures.size}.png`);
+    run([...args, '-o', file]);
+    pictures.set(key, decode(fs.readFileSync(file)));
+  }
+  return pictures.get(key);
+}
+// The cluster's table at an age (years, as vevo-snap reads it): its bytes and its rows.
+const fields = (line) => line.match(/("[^"]*"|[^,]*)(,|$)/g).slice(0, -1).map((x) => x.replace(/,$/, '').replace(/^"|"$/g, ''));
+const tables = new Map();
+function cluster(age) {
+  if (!tables.has(age)) {
+    const bytes = run(['--cluster', '--age', String(age), '--csv', '-']);
+    const rows = bytes.toString('utf8').trim().split('\n').slice(1).map(fields).map((f) => ({ mass: f[0], step: f[1], age: f[2],
+      teff: f[4], lum: f[6], rad: f[7], ja: f[8], en: f[9] }));
+    tables.set(age, { bytes, rows });
+  }
+  return tables.get(age);
+}
+
+// The status line's names of the stages, by vevo-snap's captions in English.
+const stageNames = [
+  [/main-sequence star/, 'main sequence', '主系列星'], [/\[subgiant\]/, 'subgiant', '準巨星'], [/\[red giant\]/, 'red giant', '赤色巨星'],
+  [/^Helium burning/, 'helium burning', 'ヘリウム燃焼'], [/^Carbon-oxygen/, 'asymptotic giant', '漸近巨星'],
+  [/planetary nebula/, 'planetary nebula', '惑星状星雲'], [/^To a white dwarf/, 'white dwarf', '白色矮星'],
+  [/^Supernova/, 'supernova', '超新星爆発'], [/^Gone/, 'gone', '消滅'],
+];
+// What the status line must say of the table: the heaviest star on the main sequence (above
+// the masses shown when the heaviest of all is), and the stars in each stage that has any.
+function expected(rows, lang) {
+  const counts = new Map();
+  let turnoff = 'none';
+  for (const r of rows) {
+    const s = stageNames.find(([re]) => re.test(r.en));
+    if (!s) throw new Error(`no stage for "${r.en}"`);
+    const name = s[lang === 'en' ? 1 : 2];
+    counts.set(name, (counts.get(name) || 0) + 1);
+    if (s[1] === 'main sequence') turnoff = r === rows.at(-1) ? 'above' : r.mass;
+  }
+  return { turnoff, counts: [...counts].map(([k, n]) => `${k} ${n}`).sort().join('; ') };
+}
+// What the page's status line says of the cluster.
+function said(line, lang) {
+  const t = lang === 'en' ? /Turn-off (?:at ([\d.]+)|(above))/.exec(line) : /転向点(?: ([\d.]+) 太陽質量。|(は))/.exec(line);
+  const c = (lang === 'en' ? /Stars by stage: ([^.]*)\./ : /段階ごとの星の数：([^。]*)。/).exec(line);
+  return { turnoff: t ? (t[1] ?? 'above') : 'none', counts: c ? c[1].split(lang === 'en' ? ', ' : '、').sort().join('; ') : '' };
+}
+
+// ---- the page ----
+const statusText = (page) => page.$eval('#status', (e) => e.textContent.replace(/\s+/g, ' ').trim());
+const years = (page) => page.evaluate(() => Number(document.body.dataset.age));
+const legend = (page) => page.$$eval('#legend li', (l) => l.map((li) => li.textContent.trim().split(' ')[0]));
+const pressed = (page, id) => page.$eval(id, (e) => e.getAttribute('aria-pressed'));
+// The state rests: the status line speaks of it and the address follows it.
+async function rested(page, hash) {
+  await page.waitForFunction((h) => /Step \d|step \d|ステップ ?\d/.test(document.getElementById('status').textContent) &&
+    (h === undefined || location.hash === h), { timeout: 10000 }, hash).catch(() => {});
+  await settle(page);
+}
+async function open(b, url, label, vp = { width: 1024, height: 768, deviceScaleFactor: 1 }) {
+  return b.open(url, { label, viewport: vp });
+}
+async function expectPicture(page, label, args) {
+  await settle(page);
+  const d = differ(await shot(page), picture(args));
+  check(`${label}: the picture equals vevo-snap ${args.join(' ')}`, !d.bad, d.text);
+}
+async function expectStatus(page, label, age, lang) {
+  const line = await statusText(page), want = expected(cluster(age).rows, lang), got = said(line, lang);
+  check(`${label}: the status line's turn-off and stage counts are vevo-snap's table's at ${age} years (${want.turnoff}; ${want.counts})`,
+    got.turnoff === want.turnoff && got.counts === want.counts, `"${line}"`);
+  return got;
+}
+async function audit(page, label) {
+  await page.evaluate(axeSource);
+  const found = await page.evaluate(async () => (await axe.run(document, { resultTypes: ['violations'] })).violations
+    .map((v) => `${v.id} (${v.impact}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
+  check(`${label}: axe-core finds no violation`, !found.length, found.join('; '));
+}
+// WCAG 2's contrast ratio of two CSS colours "rgb(r, g, b)".
+function contrast(a, b) {
+  const lum = (c) => {
+    const [r, g, bl] = c.match(/\d+/g).map(Number).map((v) => v / 255).map((v) => (v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4));
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [x, y] = [lum(a), lum(b)].sort((p, q) => q - p);
+  return (x + 0.05) / (y + 0.05);
+}
+// Each swatch at least 3:1 against the page's background, and in the colour of the picture's own
+// legend line for that track (row 38, from x = 360 + 144 k, as the frame draws it).
+async function swatches(page, label) {
+  const s = await page.evaluate(() => ({ bg: getComputedStyle(document.documentElement).backgroundColor,
+    sw: [...document.querySelectorAll('#legend .kept-swatch')].map((e) => getComputedStyle(e).backgroundColor) }));
+  const im = await shot(page);
+  s.sw.forEach((c, k) => {
+    const i = 3 * (38 * im.w + 365 + 144 * k), drawn = `rgb(${im.rgb[i]}, ${im.rgb[i + 1]}, ${im.rgb[i + 2]})`;
+    const r = contrast(c, s.bg);
+    check(`${label}: swatch ${k + 1} is ${c}, ${r.toFixed(1)}:1 against the page's ${s.bg}, the colour the picture draws`, r >= 3 && c === drawn,
+      `the picture's line is ${drawn}`);
+  });
+}
+
+// The link of the issue, in both languages and colour maps, with its status line and data panel.
+async function linked(b, base) {
+  const hash = '#cluster=1&age=3.5e9&keep=1.0,5.0', args = ['--cluster', '--age', '3.5e9', '--keep', '1.0,5.0'];
+  const table = cluster('3.5e9');
+  const step = table.rows.find((r) => r.mass === '1.00').step;
+  for (const lang of ['en', 'ja']) {
+    const page = await open(b, `${base}?lang=${lang}${hash}`, `link ${lang}`);
+    const want = `#mass=1.0&step=${step}&star=filled&lang=${lang}&cluster=1&age=3.5e9&keep=1.0,5.0`;
+    await rested(page, want);
+    const h = await page.evaluate(() => location.hash);
+    check(`${lang}: ${hash} opens 1.0 at its step for 3.5e9 years (${step}), the address ${want}`,
+      (await pageState(page)) === `1.00 ${step} 1` && h === want, `${await pageState(page)}, ${h}`);
+    check(`${lang}: the cluster's switch is pressed, the age control shown in the step slider's place`,
+      (await pressed(page, '#cluster')) === 'true' && (await page.$eval('#age-block', (e) => !e.hidden)) &&
+      (await page.$eval('#step-block', (e) => e.hidden)));
+    const lang0 = lang === 'en' ? ['--lang', 'en'] : [];
+    await expectPicture(page, `${lang}, ${hash}`, [...args, ...lang0]);
+    const got = await expectStatus(page, `${lang}, ${hash}`, '3.5e9', lang);
+    check(`${lang}: the turn-off at 3.5 billion years is 1.30 solar masses`, got.turnoff === '1.30', got.turnoff);
+    check(`${lang}: the legend lists 1.0 and 5.0`, (await legend(page)).join() === '1.0,5.0', (await legend(page)).join());
+    await audit(page, `${lang}, the cluster with two kept tracks`);
+    await swatches(page, `${lang}, the program's colours`);
+    await page.click('#contrast');
+    await expectPicture(page, `${lang}, ${hash}, high contrast`, [...args, ...lang0, '--colors', 'contrast']);
+    await audit(page, `${lang}, high contrast`);
+    await swatches(page, `${lang}, high contrast`);
+    await page.click('#contrast');
+    // The data panel: the cluster's table as the page writes it and its CSV, vevo-snap's bytes.
+    await page.click('#data-open');
+    await page.waitForFunction(() => document.getElementById('data').open);
+    const rows = await page.$$eval('#cluster-table tbody tr', (l) => l.map((tr) => [...tr.cells].map((c) => c.textContent)));
+    const bad = table.rows.filter((r, k) => {
+      const g = rows[k] || [];
+      const want = r.step === '' ? [r.mass, '', '', '', '', '', lang === 'en' ? 'Gone in its supernova explosion' : '超新星爆発で消滅']
+        : [r.mass, r.step, r.age, r.teff, r.lum, r.rad, lang === 'en' ? r.en : r.ja];
+      return g.join('|') !== want.join('|');
+    });
+    check(`${lang}: the data panel's cluster table has vevo-snap's ${table.rows.length} rows`, rows.length === table.rows.length && !bad.length,
+      `${rows.length} rows; first differing: ${bad.slice(0, 2).map((r) => r.mass).join(', ')}`);
+    // As the browser saves it: the page's security policy lets no script of the page fetch a blob: address.
+    const saved = await b.save(page, '#cluster-csv').catch((e) => ({ error: e.message }));
+    const csv = { name: saved.error ?? saved.name, bytes: saved.png ?? [] };
+    check(`${lang}: the cluster's CSV (${csv.name}) is byte for byte vevo-snap --cluster --age 3.5e9 --csv`,
+      csv.name === 'vevo-cluster-3.5e9.csv' && Buffer.from(csv.bytes).equals(table.bytes), `${csv.bytes.length} bytes against ${table.bytes.length}`);
+    await audit(page, `${lang}, the data panel with the cluster`);
+    await page.click('#data-close');
+    // The address it wrote opens the very same state, without a note.
+    await page.reload();
+    await rested(page, want);
+    const line = await statusText(page);
+    check(`${lang}: reloaded, the same state and no note`, (await pageState(page)) === `1.00 ${step} 1` && !/link|リンク/.test(line), line);
+    await expectPicture(page, `${lang}, reloaded`, [...args, ...lang0]);
+    await page.close();
+  }
+}
+
+// The age control and the step keys move the age and the turn-off; a mass key keeps the age.
+async function stepping(b, base) {
+  const page = await open(b, `${base}?lang=en#cluster=1&age=3.5e9`, 'stepping');
+  await rested(page);
+  let y = await years(page), t = (await expectStatus(page, 'at 3.5e9', '3.5e9', 'en')).turnoff;
+  // The ends of the range: every star on the main sequence (the turn-off above the masses
+  // shown), and the oldest age.
+  const moves = [['the age control, 10 positions up', '#age-slider', 'ArrowRight', 10, 1],
+    ['the age control, to its youngest', '#age-slider', 'Home', 1, -1, 1e6],
+    ['the age control, to its oldest', '#age-slider', 'End', 1, 1, 1.38e10],
+    ['the age control, 40 positions down', '#age-slider', 'ArrowLeft', 40, -1],
+    ['the star, 8 steps on', null, 'ArrowRight', 8, 1]];
+  const heavy = (m) => (m === 'above' ? Infinity : Number(m));
+  for (const [label, focus, key, n, dir, end] of moves) {
+    if (focus) await page.focus(focus);
+    else await page.evaluate(() => document.activeElement?.blur());
+    for (let i = 0; i < n; i++) await page.keyboard.press(key);
+    await sleep(300);
+    await rested(page);
+    const y1 = await years(page), t1 = (await expectStatus(page, `${label}, at ${y1} years`, String(y1), 'en')).turnoff;
+    check(`${label}: the age ${dir > 0 ? 'rises' : 'falls'} (${y} to ${y1}), the turn-off ${dir > 0 ? 'lightens' : 'gets heavier'} (${t} to ${t1})`,
+      dir * (y1 - y) > 0 && dir * (heavy(t1) - heavy(t)) < 0 && (end === undefined || y1 === end), `age ${y1}`);
+    y = y1;
+    t = t1;
+  }
+  // Stepped, the age is the star's step's own (vevo-snap's table has it to 4 decimals).
+  const state = (await pageState(page)).split(' '), row = lives(10).rows[Number(state[1])];
+  check(`stepped to ${state[1]}, the age is that step's, ${row.age} x 10^8 years`, Math.abs(y / 1e8 - row.age) < 6e-5, String(y));
+  await expectPicture(page, `stepped to ${state[1]}`, ['--cluster', '--step', state[1], '--lang', 'en']);
+  // A mass key: the same age, the next star of the cluster at its step for it.
+  for (const [key, mass] of [['ArrowUp', '1.10'], ['PageUp', '2.10']]) {
+    await page.keyboard.press(key);
+    await sleep(200);
+    await rested(page);
+    const y1 = await years(page), s = await pageState(page), row1 = cluster(String(y)).rows.find((r) => r.mass === mass);
+    check(`${key} in the cluster: the age stays (${y}), ${mass} at its step for it (${row1.step})`, y1 === y && s === `${mass} ${row1.step} 1`, `${y1}, ${s}`);
+    await expectPicture(page, `${key} in the cluster`, ['--cluster', '--mass', mass, '--age', String(y), '--lang', 'en']);
+  }
+  // Out of the cluster the mass keys are the viewer's own again: the step stays.
+  await page.click('#cluster');
+  const before = (await pageState(page)).split(' ');
+  await page.keyboard.press('ArrowDown');
+  await waitState(page, `2.00 ${before[1]} 1`);
+  check('the switch again: the cluster is off, the step slider back', (await pressed(page, '#cluster')) === 'false' &&
+    (await page.$eval('#step-block', (e) => !e.hidden)) && (await page.$eval('#age-block', (e) => e.hidden)));
+  await page.close();
+}
+
+// Keep this track, a legend entry per track, one tap to remove.
+async function keeping(b, base) {
+  const page = await open(b, `${base}?lang=en`, 'keeping');
+  const green = async () => { const im = await shot(page); let n = 0; for (let i = 0; i < im.rgb.length; i += 3) n += im.rgb[i] === 51 && im.rgb[i + 1] === 204 && im.rgb[i + 2] === 51; return n; };
+  await page.click('#keep');
+  await press(page, 'PageUp', 4);
+  await waitState(page, '5.00 0 1');
+  await page.click('#keep');
+  await rested(page, '#mass=5.0&step=0&star=filled&lang=en&keep=1.0,5.0');
+  check('kept 1.0 and 5.0: the legend lists them, the address keeps them', (await legend(page)).join() === '1.0,5.0' &&
+    (await page.evaluate(() => location.hash)).endsWith('&keep=1.0,5.0'), `${await legend(page)} ${await page.evaluate(() => location.hash)}`);
+  const names = await page.$$eval('#legend button', (l) => l.map((e) => e.getAttribute('aria-label')));
+  check('each remove button is named by its track', names.join('|') === 'Remove the track of 1.0 solar masses|Remove the track of 5.0 solar masses', names.join('|'));
+  await expectPicture(page, 'kept 1.0 and 5.0', ['--mass', '5.0', '--keep', '1.0,5.0', '--lang', 'en']);
+  const colours = await page.$$eval('#legend .kept-swatch', (l) => l.map((e) => getComputedStyle(e).backgroundColor));
+  // Kept already; then full.
+  await page.click('#keep');
+  await page.waitForFunction(() => /kept already/.test(document.getElementById('status').textContent), { timeout: 5000 }).catch(() => {});
+  check('keeping 5.0 again: the status line says it is kept already', /kept already/.test(await statusText(page)), await statusText(page));
+  await press(page, 'ArrowUp');
+  await page.click('#keep');
+  await press(page, 'ArrowUp');
+  await page.click('#keep');
+  await page.waitForFunction(() => /Three tracks/.test(document.getElementById('status').textContent), { timeout: 5000 }).catch(() => {});
+  check('a fourth track: the status line says three are kept, the legend stays at three', /Three tracks/.test(await statusText(page)) &&
+    (await legend(page)).join() === '1.0,5.0,5.1', `${await legend(page)}: ${await statusText(page)}`);
+  await audit(page, 'three kept tracks, the program\'s colours');
+  await swatches(page, 'three kept tracks');
+  const g = await green();
+  // One tap removes 1.0: its green leaves the picture, the others keep their colours.
+  await page.click('#legend button[data-kept="0"]');
+  await rested(page, '#mass=5.2&step=0&star=filled&lang=en&keep=5.0,5.1');
+  const after = await page.$$eval('#legend .kept-swatch', (l) => l.map((e) => getComputedStyle(e).backgroundColor));
+  const focus = await page.evaluate(() => document.activeElement?.getAttribute('aria-label'));
+  check('one tap removes 1.0: the legend lists 5.0 and 5.1 in their colours, its green leaves the picture', (await legend(page)).join() === '5.0,5.1' &&
+    after[0] === colours[1] && g > 0 && (await green()) === 0, `${await legend(page)}; ${after} (was ${colours}); green pixels ${g}, now ${await green()}`);
+  check('the focus goes to the button now in its place', focus === 'Remove the track of 5.0 solar masses', focus);
+  await press(page, 'Enter');
+  await press(page, 'Enter');
+  await rested(page, '#mass=5.2&step=0&star=filled&lang=en');
+  check('two more presses remove the rest: the legend hidden, the focus on "Keep this track"', (await page.$eval('#legend', (e) => e.hidden)) &&
+    (await page.evaluate(() => document.activeElement?.id)) === 'keep', await page.evaluate(() => document.activeElement?.id));
+  await page.close();
+}
+
+// Frames as the page draws them from now on: time, state, age, the play bar's mark.
+const record = (page) => page.evaluate(() => {
+  window.seen = [];
+  window.rafs = 0;
+  new MutationObserver(() => {
+    const d = document.body.dataset, bar = document.getElementById('playbar');
+    window.seen.push({ t: performance.now(), state: d.state, age: Number(d.age), playing: d.playing, bar: getComputedStyle(bar).visibility === 'visible',
+      mark: parseFloat(bar.querySelector('.mark').style.left) });
+  }).observe(document.body, { attributes: true, attributeFilter: ['data-frames'] });
+  (function tick() { window.rafs++; requestAnimationFrame(tick); })();
+});
+async function playedOut(page, ms) {
+  await page.waitForFunction(() => document.body.dataset.playing === '1', { timeout: 5000 });
+  await page.waitForFunction(() => document.body.dataset.playing === '0', { timeout: ms });
+  await sleep(200);
+  return page.evaluate(() => ({ seen: window.seen, rafs: window.rafs, bar: getComputedStyle(document.getElementById('playbar')).visibility === 'visible' }));
+}
+async function playing(b, base) {
+  // In the cluster, at the fast pace: the age rises from 100 million years to the oldest.
+  let page = await open(b, `${base}?lang=en#cluster=1&age=1e8`, 'cluster play');
+  await rested(page);
+  await page.select('#pace', 'fast');
+  await record(page);
+  await page.click('#play');
+  let r = await playedOut(page, 30000);
+  const ages = r.seen.filter((f) => f.playing === '1').map((f) => f.age);
+  check(`playing the cluster: ${ages.length} frames, the age rising from 1e8 to 1.38e10 years and play stopping there`, ages.length > 10 &&
+    ages.every((a, i) => a > (i ? ages[i - 1] : 1e8)) && (await years(page)) === 1.38e10, `${ages.slice(0, 3)} … ${ages.slice(-3)}; now ${await years(page)}`);
+  check('playing the cluster: at most one frame per animation frame', r.seen.length <= r.rafs + 1, `${r.seen.length} frames in ${r.rafs}`);
+  await page.close();
+  // A Sun by age: the same years every second, so most frames show its main sequence.
+  page = await open(b, `${base}?lang=ja`, 'by age');
+  await page.select('#pace', 'age');
+  await record(page);
+  await page.click('#play');
+  r = await playedOut(page, 60000);
+  const ms = lives(10).runs[0].last, during = r.seen.filter((f) => f.playing === '1');
+  const on = during.filter((f) => Number(f.state.split(' ')[1]) <= ms).length;
+  check(`a Sun by age: ${on} of ${during.length} frames on the main sequence (steps 0 to ${ms}), most of them`, on > during.length / 2);
+  check('a Sun by age: play stops by itself at the last step', (await pageState(page)) === '1.00 189 1', await pageState(page));
+  const marks = during.map((f) => f.mark);
+  check('a Sun by age: the stage bar is shown during play, its mark moving on, and hidden after', during.length > 0 && during.every((f) => f.bar) &&
+    marks.every((m, i) => !i || m >= marks[i - 1]) && marks.at(-1) > 95 && !r.bar, `${marks.slice(0, 3)} … ${marks.slice(-3)}; after: ${r.bar}`);
+  await page.close();
+}
+
+// [hash, the state it opens at: mass, step (a number, or the age's step), cluster, age written,
+// kept, a part replaced and noted].
+const cases = [
+  ['#cluster=1&age=3.5e9&keep=1.0,5.0', '1.0', 'age', true, '3.5e9', '1.0,5.0', false],
+  ['#cluster=1', '1.0', 0, true, null, '', false],
+  ['#cluster=0&mass=2.0&step=30', '2.0', 30, false, null, '', false],
+  ['#age=1e6', '1.0', 'age', false, '1e6', '', false],
+  ['#age=3500000000', '1.0', 'age', false, '3.5e9', '', false],
+  ['#age=13.8e9&mass=10', '10.0', 'age', false, '1.38e10', '', false],
+  ['#age=2e10', '1.0', 'age', false, '1.38e10', '', true],
+  ['#age=5e5', '1.0', 'age', false, '1e6', '', true],
+  ['#age=-3', '1.0', 'age', false, '1e6', '', true],
+  ['#age=abc&step=12', '1.0', 12, false, null, '', true],
+  ['#age=&cluster=1', '1.0', 0, true, null, '', true],
+  ['#cluster=yes', '1.0', 0, false, null, '', true],
+  ['#keep=2.15', '1.0', 0, false, null, '2.2', true],
+  ['#keep=1.0,1.0', '1.0', 0, false, null, '1.0', true],
+  ['#keep=1,2,3,4', '1.0', 0, false, null, '1.0,2.0,3.0', true],
+  ['#keep=20,0.1', '1.0', 0, false, null, '10.0,0.8', true],
+  ['#keep=x,2', '1.0', 0, false, null, '2.0', true],
+  ['#keep=', '1.0', 0, false, null, '', true],
+  ['#mass=2.0&step=5&age=3.5e9', '2.0', 'age', false, '3.5e9', '', true],
+];
+async function links(b, base) {
+  const page = await open(b, `${base}?lang=en`, 'links');
+  for (const [i, [hash, mass, step, on, age, keep, noted]] of cases.entries()) {
+    // The step at an age: vevo-snap's cluster table, or the last step for a star gone.
+    const last = Number(mass) >= 8 ? 180 : 189, row = age && cluster(age).rows.find((r) => r.mass === Number(mass).toFixed(2));
+    const s = step === 'age' ? (row.step === '' ? last : Number(row.step)) : step;
+    const want = `#mass=${mass}&step=${s}&star=filled&lang=en${on ? '&cluster=1' : ''}${age ? `&age=${age}` : ''}${keep ? `&keep=${keep}` : ''}`;
+    await page.goto(`${base}?lang=en&case=${i}${hash}`);
+    await page.waitForFunction(() => Number(document.body.dataset.frames) >= 1, { timeout: 20000 });
+    await rested(page, want);
+    const got = await page.evaluate(() => location.hash), line = await statusText(page), kept = (await legend(page)).join();
+    const y = await years(page), c = (await pressed(page, '#cluster')) === 'true';
+    check(`"${hash}": ${want}${noted ? ', noted' : ''}`, got === want && c === on && kept === keep && /link/.test(line) === noted &&
+      (!age || y === Number(age)), `${got}, cluster ${c}, kept "${kept}", age ${y}: "${line}"`);
+  }
+  // By hand: a hash without the cluster's parts leaves no cluster, age or kept track behind.
+  await page.evaluate(() => { location.hash = '#mass=1.0&step=3'; });
+  await rested(page, '#mass=1.0&step=3&star=filled&lang=en');
+  check('a hash typed by hand without them: no cluster, age or kept track', (await pressed(page, '#cluster')) === 'false' &&
+    (await legend(page)).length === 0 && Math.abs((await years(page)) / 1e8 - lives(10).rows[3].age) < 6e-5, `${await years(page)}`);
+  await page.close();
+}
+
+let server, b;
+try {
+  server = await serve(opt.site);
+  b = await launch(opt.browser, { lang: 'en' });
+  await session(`${opt.browser} the link of a cluster at 3.5 billion years`, () => linked(b, server.url));
+  await session(`${opt.browser} stepping the age`, () => stepping(b, server.url));
+  await session(`${opt.browser} kept tracks`, () => keeping(b, server.url));
+  await session(`${opt.browser} play in the cluster and by age`, () => playing(b, server.url));
+  await session(`${opt.browser} links`, () => links(b, server.url));
+  checkConsole(b);
+} catch (e) {
+  check(`${opt.browser} ran`, false, e.message);
+} finally {
+  await b?.close();
+  await server?.close();
+  fs.rmSync(tmp, { recursive: true, force: true });
+}
+finish();

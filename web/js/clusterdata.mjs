@@ -1,0 +1,63 @@
+// clusterdata.mjs: the cluster in the data panel: every star at the picture's age as a table, and
+// as vevo-snap's cluster table to download. Shown in the cluster only.
+import * as core from "./core.mjs";
+import { agewords } from "./cluster.mjs";
+import { linkyears } from "./clusterlink.mjs";
+import { mstar } from "./numbers.mjs";
+import { page, on } from "./state.mjs";
+import { words } from "./words.mjs";
+
+const data = document.getElementById("data");
+const section = document.getElementById("cluster-data");
+const csvlink = document.getElementById("cluster-csv");
+let built = ""; // the age and language that the table was built for
+
+function cell(t) {
+	const c = document.createElement("td");
+	c.textContent = t;
+	return c;
+}
+
+// A star gone in its supernova has a row with its mass and the stage's word alone, as in
+// vevo-snap's table.
+function fill() {
+	const on = core.cluster();
+	section.hidden = !on;
+	if (!on)
+		return;
+	const y = core.years(), key = y + " " + page.lang;
+	if (key === built)
+		return;
+	built = key;
+	const w = words(), f = core.facts, rows = [], csv = [core.clusterhead()];
+	for (let k = 0; k < f.nmasses; k++) {
+		const m = core.clustermass(k), s = core.clusterstep(m), tr = document.createElement("tr");
+		const head = document.createElement("th");
+		head.scope = "row";
+		head.textContent = m.toFixed(2);
+		if (s < 0) {
+			tr.append(head, cell(""), cell(""), cell(""), cell(""), cell(""), cell(w.gonerow));
+		} else {
+			const v = mstar(m, s, w.caption);
+			tr.append(head, cell(v.step), cell(v.age), cell(v.teff), cell(v.lum), cell(v.rad), cell(v.name));
+		}
+		rows.push(tr);
+		csv.push(core.clusterrow(k));
+	}
+	document.querySelector("#cluster-table tbody").replaceChildren.apply(document.querySelector("#cluster-table tbody"), rows);
+	document.getElementById("cluster-now").textContent = w.clusterrow(agewords(y), f.nmasses);
+	if (csvlink.href.indexOf("blob:") === 0)
+		URL.revokeObjectURL(csvlink.href);
+	csvlink.href = URL.createObjectURL(new Blob(csv, { type: "text/csv;charset=utf-8" }));
+	csvlink.download = "vevo-cluster-" + linkyears(y) + ".csv";
+}
+
+// data.mjs opens the panel on the same click; the state cannot change while it is open.
+document.getElementById("data-open").addEventListener("click", function () {
+	if (page.frames > 0)
+		fill();
+});
+on("lang", function () {
+	if (data.open)
+		fill();
+});

@@ -1,0 +1,74 @@
+// kept.mjs: tracks kept side by side: "Keep this track", and the legend that lists each kept
+// track by a swatch of its colour as the picture draws it, its mass, and a button that removes it.
+import * as core from "./core.mjs";
+import { redisplay } from "./frame.mjs";
+import { page, on, news } from "./state.mjs";
+import { note } from "./status.mjs";
+import { words } from "./words.mjs";
+
+const button = document.getElementById("keep");
+const legend = document.getElementById("legend");
+let shown = ""; // the tracks, their colours and the language that the legend shows
+
+function hex(c) {
+	return "#" + c.toString(16).padStart(6, "0");
+}
+
+// Rebuilt only when what it shows changed: the tracks, their colours (the colour map) or the
+// language.
+function showlegend() {
+	const kept = core.kept(), w = words(), key = page.lang + " " + JSON.stringify(kept);
+	if (key === shown)
+		return;
+	shown = key;
+	legend.replaceChildren.apply(legend, kept.map(function (t, k) {
+		const li = document.createElement("li"), sw = document.createElement("span"), name = document.createElement("span");
+		const remove = document.createElement("button"), x = document.createElement("span");
+		const m = t.mass.toFixed(core.facts.digits);
+		sw.className = "kept-swatch";
+		sw.setAttribute("aria-hidden", "true");
+		sw.style.background = hex(t.colour);
+		name.textContent = w.keptname(m);
+		remove.type = "button";
+		remove.dataset.kept = String(k);
+		remove.setAttribute("aria-label", w.unkeepname(m));
+		x.setAttribute("aria-hidden", "true");
+		x.textContent = "×";
+		remove.appendChild(x);
+		li.append(sw, name, remove);
+		return li;
+	}));
+	legend.hidden = kept.length === 0;
+}
+on("frame", showlegend);
+on("lang", function () {
+	if (core.running())
+		showlegend();
+});
+
+button.addEventListener("click", function () {
+	if (!core.running())
+		return;
+	if (core.keep(core.mass())) {
+		redisplay();
+		return;
+	}
+	const w = words();
+	note(core.kept().length >= core.facts.maxkept ? w.keptfull : w.keptalready);
+	news();
+});
+
+// One tap removes a track. The focus, which was on the button that went, goes to the button
+// now in its place, or the one before it, or back to "Keep this track".
+legend.addEventListener("click", function (e) {
+	const b = e.target.closest("button[data-kept]");
+	if (!b || !core.running())
+		return;
+	const k = Number(b.dataset.kept);
+	if (!core.unkeep(k))
+		return;
+	showlegend();
+	const left = legend.querySelectorAll("button[data-kept]");
+	(left[Math.min(k, left.length - 1)] || button).focus();
+	redisplay();
+});
