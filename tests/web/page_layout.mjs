@@ -433,6 +433,22 @@ async function captionFollows(b, base) {
       check('caption: the language switch pressed in "More" closes it', !(await page.evaluate(() => !!document.querySelector('dialog[open]'))));
     }
   }
+  // In the cluster the status line says the cluster's age in words of its own ("1.1 billion
+  // years"): the text says it the same way. Japanese first, as the page now is.
+  await tap(page, '#cluster');
+  await page.waitForFunction(() => /^(星団|Cluster)/.test(document.getElementById('status').textContent));
+  for (const lang of ['ja', 'en']) {
+    if (lang === 'en') {
+      await tap(page, '#lang');
+      await page.waitForFunction(() => document.documentElement.lang === 'en' && /^Cluster/.test(document.getElementById('status').textContent));
+      await settle(page);
+    }
+    const t = await page.evaluate(() => ({ caption: document.getElementById('caption').textContent, status: document.getElementById('status').textContent }));
+    const age = lang === 'en' ? /Age: (.*?) · /.exec(t.caption) : /年齢: (.*?)　/.exec(t.caption);
+    const said = lang === 'en' ? /^Cluster at (.*?)\. /.exec(t.status) : /^星団、年齢 (.*?)。/.exec(t.status);
+    check(`caption ${lang}: in the cluster the text says the cluster's age as the status line does`,
+      !!age && !!said && age[1] === said[1] && t.caption.includes('2.10'), JSON.stringify(t));
+  }
   await page.close();
 }
 

@@ -4,6 +4,7 @@
 // The status line already says the same to a screen reader, so this line is hidden from one
 // (aria-hidden in index.html). It follows every frame, also while playing: it is written only
 // when its words change.
+import { agewords } from "./cluster.mjs";
 import * as core from "./core.mjs";
 import { star } from "./numbers.mjs";
 import { page, on } from "./state.mjs";
@@ -13,11 +14,13 @@ const line = document.getElementById("caption");
 let written = ""; // the words shown, with their language
 
 // The words of the picture's captions in the page's language, with the age as the status line
-// says it: "Mass: 1.00 · Age: 0 years · Stage: Hydrogen burning (H->He) [main-sequence star]".
+// says it: "Mass: 1.00 · Age: 0 years · Stage: Hydrogen burning (H->He) [main-sequence star]"
+// (in the cluster, the cluster's age as its own line says it).
 export function captiontext() {
 	const w = words(), s = core.shown();
 	const sep = page.lang === "ja" ? "　" : " · ";
-	return w.mass + ": " + core.mass().toFixed(2) + sep + w.age + ": " + w.agewords(core.agetext()) + sep +
+	const age = core.cluster() ? agewords(core.years()) : w.agewords(core.agetext());
+	return w.mass + ": " + core.mass().toFixed(2) + sep + w.age + ": " + age + sep +
 		w.stage + ": " + star(s, w.caption).name;
 }
 
