@@ -383,25 +383,19 @@ async function fullScreen(b, base) {
   await page.close();
 }
 
-// The cluster's controls as the cluster module will show them: its switch and Keep, the age
-// slider in the step slider's place, three kept tracks, each entry its remove button. The page's
-// layout follows them by itself; the picture keeps its size and place.
+// The cluster's controls as the cluster module shows them: its switch and Keep, the age slider
+// in the step slider's place, three kept tracks, each entry its swatch, mass and remove button.
+// The page's layout follows them by itself; the picture keeps its size and place.
 async function clusterView(page, label) {
   const box = () => page.evaluate(() => { const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
   const was = await box();
+  // The cluster's own controls, by a link: the age control for the step slider, three kept
+  // tracks in the legend (each remove button named here by its track's mass, for the report).
+  await page.evaluate(() => { location.hash = '#mass=1.0&step=0&star=filled&cluster=1&age=3.5e9&keep=5.0,2.0,1.0'; });
+  await page.waitForFunction(() => document.querySelectorAll('#legend li button').length === 3 && !document.getElementById('age-block').hidden,
+    { timeout: 10000 });
   await page.evaluate(() => {
-    for (const id of ['cluster', 'keep', 'age-block', 'legend']) document.getElementById(id).hidden = false;
-    document.getElementById('step-block').hidden = true;
-    const legend = document.getElementById('legend');
-    for (const m of ['5.0', '2.0', '1.0']) {
-      const li = document.createElement('li'), b = document.createElement('button');
-      b.type = 'button';
-      b.id = `kept-${m}`;
-      b.textContent = '×';
-      b.setAttribute('aria-label', `Remove the track of ${m} solar masses`);
-      li.append(b);
-      legend.append(li);
-    }
+    for (const li of document.querySelectorAll('#legend li')) li.querySelector('button').id = `kept-${/\d+\.\d/.exec(li.textContent)[0]}`;
   });
   await settle(page);
   await settle(page);
