@@ -14,7 +14,7 @@ import { decode, differ, enlarge } from './png.mjs';
 import { serve } from './serve.mjs';
 import { Viewer, models } from './model.mjs';
 import {
-  options, launch, shot, press, settle, pageState, waitState, canvasBox, check, checkConsole, session, finish, timed,
+  options, launch, shot, press, settle, pageState, waitState, canvasBox, check, checkConsole, session, finish, timed, tap,
 } from './harness.mjs';
 
 const opt = options('node browser.mjs --browser chromium|firefox --site DIR --modelframe PATH [--keep DIR]');
@@ -317,8 +317,9 @@ const sessions = {
   // Arrow keys never scroll the page, not even those that change nothing.
   async scroll(base) {
     const s = new Session(await b.open(base, { label: 'scroll', viewport: { width: 640, height: 400 } }), 'scroll');
-    // At 2x the picture is larger than the window both ways (Fit never scrolls sideways).
-    await s.page.click('#zoom-2');
+    // At 2x the picture is larger than the window both ways (Fit never scrolls sideways). The
+    // window is too small for all the controls: the zoom is behind "More".
+    await tap(s.page, '#zoom-2');
     await settle(s.page);
     await s.page.evaluate(() => scrollTo(0, 0));
     const room = await s.page.evaluate(() => [document.scrollingElement.scrollWidth - innerWidth, document.scrollingElement.scrollHeight - innerHeight]);

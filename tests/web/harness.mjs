@@ -25,13 +25,15 @@
 //     b.open(url, { viewport, label, frames = 1 })  a new page (puppeteer's Page) at url, after
 //                          the viewer has drawn `frames` frames (0: do not wait); viewport as
 //                          puppeteer's { width, height, deviceScaleFactor, isMobile, hasTouch }.
-//     b.save(page, selector = '#save')  clicks the element and resolves to { name, png } once the
-//                          browser has written the download (the file is then removed).
+//     b.save(page, selector = '#save')  taps the element (tap below) and resolves to { name, png }
+//                          once the browser has written the download (the file is then removed).
 //     b.close()            ends the browser and removes its profile and temporary folders.
 //   shot(page, selector = '#screen')  the element as the screen shows it, in device pixels, as
 //                          { w, h, rgb } (png.mjs's form); the capture reaches beyond the window
 //                          where the element does, without scrolling the page.
 //   press(page, key, n = 1)    n presses of a key (puppeteer's key names: 'ArrowUp', '0', ...).
+//   tap(page, selector)    clicks the control, first pressing "More" where the page has put it
+//                          behind that (a window too small for all the controls).
 //   settle(page)           two animation frames: a frame asked for before has been drawn.
 //   pageState(page)        the viewer's state as the page publishes it, "1.00 0 1" (mass, step,
 //                          style) in body's data-state.
@@ -248,7 +250,7 @@ export async function launch(name, { lang, viewport = { width: 1280, height: 800
     },
     async save(page, selector = '#save') {
       for (const f of fs.readdirSync(dl)) fs.rmSync(path.join(dl, f), { force: true, recursive: true });
-      await page.click(selector);
+      await tap(page, selector);
       // Both browsers write to a temporary name (.crdownload, .part) and rename when done;
       // Firefox first leaves an empty file of the final name beside its .part.
       const end = Date.now() + 10000;
@@ -299,6 +301,11 @@ export async function waitState(page, want, ms = 10000) {
   } catch {
     throw new Error(`the page did not reach state "${want}" (it shows "${await pageState(page).catch(() => '?')}")`);
   }
+}
+export async function tap(page, selector) {
+  const shown = (sel) => page.$eval(sel, (e) => e.getClientRects().length > 0);
+  if (!(await shown(selector)) && (await shown('#more-open'))) await page.click('#more-open');
+  await page.click(selector);
 }
 export async function press(page, key, n = 1) {
   for (let i = 0; i < n; i++) await page.keyboard.press(key);

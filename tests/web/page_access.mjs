@@ -15,7 +15,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { options, launch, check, checkConsole, session, finish, settle, waitState, pageState } from './harness.mjs';
+import { options, launch, check, checkConsole, session, finish, settle, waitState, pageState, tap } from './harness.mjs';
 import { Viewer, last } from './model.mjs';
 import { serve } from './serve.mjs';
 
@@ -77,7 +77,7 @@ async function axeSession(b, base, vp, size) {
   for (const lang of ['en', 'ja']) {
     const page = await b.open(`${base}?lang=${lang}`, { label: `axe ${size} ${lang}`, viewport: vp });
     await audit(page, `${size} ${lang}`);
-    await page.click('#help-open');
+    await tap(page, '#help-open');
     await page.waitForFunction(() => document.getElementById('help').open);
     await audit(page, `${size} ${lang}, help open`);
     await page.click('#help-close');
@@ -85,7 +85,7 @@ async function axeSession(b, base, vp, size) {
     check(`${size} ${lang}: the help closes with its button`, true);
     // The data panel, at a state where every stage has a row and its table holds the whole track.
     await page.keyboard.press('End');
-    await page.click('#data-open');
+    await tap(page, '#data-open');
     await page.waitForFunction(() => document.getElementById('data').open && document.querySelectorAll('#track-table tbody tr').length > 100);
     await audit(page, `${size} ${lang}, data open`);
     await page.click('#data-close');
@@ -151,11 +151,11 @@ async function announcements(b, base) {
     check(`a single ${k}: ${n} announcement${n === 1 ? '' : 's'}`, one.length === n, JSON.stringify(one));
   }
   // The language switch: one announcement, in the other language.
-  await page.click('#lang');
+  await tap(page, '#lang');
   await sleep(300);
   const switched = await said(page);
   check('the language switch: one announcement, in Japanese', switched.length === 1 && switched[0].startsWith('ステップ'), JSON.stringify(switched));
-  await page.click('#lang');
+  await tap(page, '#lang');
   await sleep(300);
   await said(page);
   // The star-style buttons say which one is on.

@@ -14,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { serve } from './serve.mjs';
-import { options, launch, settle, check, checkConsole, session, finish } from './harness.mjs';
+import { options, launch, settle, tap, check, checkConsole, session, finish } from './harness.mjs';
 
 const opt = options('node page_csp.mjs --browser chromium|firefox --site DIR');
 const site = opt.site;
@@ -121,7 +121,7 @@ try {
       await none(page, 'http: the first frame');
       // The two dialogs, each closed by its form's own button (method="dialog").
       for (const [opener, closer, id] of [['#help-open', '#help-close', 'help'], ['#data-open', '#data-close', 'data']]) {
-        await page.click(opener);
+        await tap(page, opener);
         await settle(page);
         const opened = await page.$eval(`#${id}`, (d) => d.open);
         await page.click(closer);
@@ -129,7 +129,7 @@ try {
         check(`http: ${opener} opens the dialog and ${closer} closes it`, opened && !(await page.$eval(`#${id}`, (d) => d.open)));
       }
       // The table's download, a blob: address, as the user gets it.
-      await page.click('#data-open');
+      await tap(page, '#data-open');
       await page.waitForFunction(() => document.getElementById('csv').href.startsWith('blob:'), { timeout: 5000 });
       const csv = await b.save(page, '#csv');
       check('http: the data dialog downloads vevo-m1.00.csv, the table', csv.name === 'vevo-m1.00.csv' && /^step,/i.test(csv.png.toString()),
@@ -139,7 +139,7 @@ try {
       check('http: Save picture downloads vevo-m1.00-s000.png, a PNG', png.name === 'vevo-m1.00-s000.png' && png.png.readUInt32BE(0) === 0x89504e47,
         png.name);
       // Copy link: copied, or where the browser refuses the clipboard, shown to copy by hand.
-      await page.click('#copy-link');
+      await tap(page, '#copy-link');
       await page.waitForFunction(() => /copied|could not be copied/.test(document.getElementById('status').textContent), { timeout: 5000 })
         .then(() => check('http: Copy link says what it did', true), () => check('http: Copy link says what it did', false));
       await none(page, 'http: dialogs, downloads, Save picture, Copy link');
@@ -170,7 +170,7 @@ try {
   await session('file', async () => {
     const page = await open(pathToFileURL(path.join(site, 'index.html')).href, 'file');
     await none(page, 'file: the first frame');
-    await page.click('#help-open');
+    await tap(page, '#help-open');
     await settle(page);
     await page.click('#help-close');
     await page.goto(pathToFileURL(path.join(site, 'licenses.html')).href);

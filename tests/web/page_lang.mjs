@@ -5,7 +5,7 @@
 // Latin letters as well.
 //
 // Usage: node page_lang.mjs --browser chromium|firefox --site DIR --modelframe PATH
-import { options, launch, check, checkConsole, session, finish, settle } from './harness.mjs';
+import { options, launch, check, checkConsole, session, finish, settle, tap } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const opt = options('node page_lang.mjs --browser chromium|firefox --site DIR --modelframe PATH');
@@ -68,7 +68,7 @@ try {
       await expect(asked, `a browser preferring ${pref}, ?lang=${other}`, other);
       await asked.close();
       // The switch, remembered across a reload.
-      await page.click('#lang');
+      await tap(page, '#lang');
       await settle(page);
       await expect(page, `after the switch`, other);
       await reload(page);
@@ -78,14 +78,14 @@ try {
       await page.goto(`${base}?lang=${pref}`);
       await page.waitForFunction(() => Number(document.body.dataset.frames) >= 1);
       await expect(page, `?lang=${pref} after choosing ${other}`, pref);
-      await page.click('#lang');
+      await tap(page, '#lang');
       await settle(page);
       const s = await expect(page, `?lang=${pref}, switched`, other);
       check(`?lang=${pref}, switched: the address follows`, new URL(s.url).searchParams.get('lang') === other, s.url);
       await reload(page);
       await expect(page, `?lang=${pref}, switched and reloaded`, other);
       // Back to the browser's own language for the next run of this profile.
-      await page.click('#lang');
+      await tap(page, '#lang');
       await settle(page);
       await page.close();
     });

@@ -2,9 +2,12 @@
 // at device scale 3, tablets at 2, laptops and projectors at 1), in both languages: no horizontal
 // scrolling, nothing cut off, the whole picture and the mass, step and star buttons in view,
 // touch targets of 44 CSS px, the picture at the size the Fit rule gives for its room and as large
-// as the controls allow; at a whole factor the model frame enlarged by it pixel for pixel, enlarged
-// otherwise without smoothing, reduced with it. Then Fit at widths between whole factors, and
-// full screen.
+// as the controls allow and never smaller than before the controls were rearranged; at a whole
+// factor the model frame enlarged by it pixel for pixel, enlarged otherwise without smoothing,
+// reduced with it. The controls a lesson uses all the time (mass, step, Play, both sliders) in view
+// and not covered, every other one in view or one press of "More" away, also with the cluster's
+// controls in place; the captions as text above a picture too small for its own. Then Fit at
+// widths between whole factors, and full screen.
 //
 // Usage: node page_layout.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
 // (--snap, or $VEVO_SNAP, names vevo-snap, which draws the English picture; the Japanese one is
@@ -13,7 +16,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
-import { options, launch, shot, check, checkConsole, session, finish, settle, pageState } from './harness.mjs';
+import { options, launch, shot, check, checkConsole, session, finish, settle, pageState, press, waitState } from './harness.mjs';
+import { snapTable } from './snaptable.mjs';
 import { models, Viewer } from './model.mjs';
 import { decode, differ, enlarge } from './png.mjs';
 import { serve } from './serve.mjs';
@@ -46,19 +50,41 @@ const screens = [
   { width: 390, height: 844, deviceScaleFactor: 3, touch: true },  // phone upright
   { width: 844, height: 390, deviceScaleFactor: 3, touch: true },  // phone on its side
   { width: 768, height: 1024, deviceScaleFactor: 2, touch: true }, // tablet upright
+  { width: 820, height: 1180, deviceScaleFactor: 2, touch: true }, // larger tablet upright
   { width: 1024, height: 768, deviceScaleFactor: 2, touch: true }, // tablet on its side
   { width: 1024, height: 768, deviceScaleFactor: 1 },              // projector
   { width: 1366, height: 768, deviceScaleFactor: 1 },              // laptop
   { width: 1093, height: 614, deviceScaleFactor: 1.25 },           // the same laptop at 125 %
   { width: 1920, height: 1080, deviceScaleFactor: 1 },             // 1080p projector
   { width: 3840, height: 2160, deviceScaleFactor: 1 },             // 4K screen
+  { width: 800, height: 600, deviceScaleFactor: 1 },               // an old projector, 4:3
   { width: 320, height: 480, deviceScaleFactor: 1 },               // the smallest, upright
   { width: 480, height: 320, deviceScaleFactor: 1 },               // and on its side
 ];
 const name = (vp) => `${vp.width}x${vp.height}@${vp.deviceScaleFactor}`;
+// The screens on which the cluster's controls must find room too: the issue's nine and 800x600,
+// where the strip under the picture has no room for them. The other two (the Chromebook at
+// 125 %, 480x320) have the lesson's in view and the rest one press away without them, and with
+// three kept tracks 480x320 scrolls its column to the legend.
+const withCluster = new Set(['320x480@1', '390x844@3', '844x390@3', '768x1024@2', '820x1180@2', '1024x768@1', '1024x768@2',
+  '1366x768@1', '1920x1080@1', '3840x2160@1', '800x600@1']);
 const viewport = (vp) => ({ width: vp.width, height: vp.height, deviceScaleFactor: vp.deviceScaleFactor,
   isMobile: !!vp.touch, hasTouch: !!vp.touch });
 const mainControls = ['mass-down', 'mass-up', 'step-back', 'step-on', 'style-open', 'style-filled'];
+// What a lesson uses all the time, in view without scrolling on every screen; in the cluster view
+// the age slider stands in for the step slider.
+const lessonControls = ['mass-down', 'mass-up', 'step-back', 'step-on', 'play', 'mass-slider', 'step-slider'];
+const clusterControls = ['mass-down', 'mass-up', 'step-back', 'step-on', 'play', 'mass-slider', 'age-slider'];
+
+// The picture's CSS width on each screen before this layout (main at fd8ddbc, Chromium, English
+// and Japanese alike, each page opened afresh at the screen's size and read from the canvas's
+// getBoundingClientRect()): the picture may grow, never shrink. Firefox showed the upright
+// phones and tablets 12 px narrower then, for the page's scroll bar.
+const before = {
+  '390x844@3': 374, '844x390@3': 498.65, '768x1024@2': 752, '820x1180@2': 800, '1024x768@2': 800,
+  '1024x768@1': 800, '1366x768@1': 1002, '1093x614@1.25': 796.79, '1920x1080@1': 1418, '3840x2160@1': 2858,
+  '320x480@1': 304, '480x320@1': 256, '800x600@1': 576,
+};
 
 // The rule as the issue states it, in device pixels: s, the largest scale at which the frame fits
 // the room; a whole factor n where n reaches 90 % of s, else s itself, the picture then as many
@@ -200,6 +226,82 @@ async function checkScreen(page, label, vp, lang) {
   }
   if (vp.width === 1920 && vp.height === 1080)
     check(`${label}: the picture is at least 864 px high`, c.h >= 864, `${c.h}`);
+  check(`${label}: the picture is no smaller than before (${before[name(vp)]} px wide)`, c.w >= before[name(vp)] - 0.01, `${c.w}`);
+  await captionLine(page, label, lang, c);
+  await reach(page, label, lessonControls);
+}
+
+// Where on the page a control is, and whether a press at its centre reaches it.
+const where = (page, ids) => page.evaluate((ids) => ids.map((id) => {
+  const e = document.getElementById(id);
+  if (!e || !e.getClientRects().length) return { id, out: 'not shown' };
+  const r = e.getBoundingClientRect();
+  if (r.left < -0.5 || r.top < -0.5 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5)
+    return { id, out: `at ${Math.round(r.left)},${Math.round(r.top)}-${Math.round(r.right)},${Math.round(r.bottom)} in ${innerWidth}x${innerHeight}` };
+  const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+  if (!hit || !(hit === e || e.contains(hit))) return { id, out: `covered by ${hit ? hit.id || hit.tagName : 'nothing'}` };
+  return { id };
+}).filter((x) => x.out), ids);
+
+// Every control the page offers (not those it hides on purpose: full screen's own, the cluster's
+// until they exist), by id.
+const offered = (page) => page.evaluate(() => [...document.querySelectorAll('#side button, #side select, #side input, #side a')]
+  .filter((e) => !e.closest('[hidden]') && e.id !== 'more-open').map((e) => e.id));
+
+// The lesson's controls in view with the page unscrolled; each other control in view too, or in
+// view after one press of "More" (which then closes with Esc).
+async function reach(page, label, lesson) {
+  const at = await page.evaluate(() => [scrollX, scrollY]);
+  check(`${label}: the page opens unscrolled`, at[0] === 0 && at[1] === 0, JSON.stringify(at));
+  // Nothing over the picture: its middle and, 2 px in, its corners are the picture's own.
+  const over = await page.evaluate(() => {
+    const c = [...document.querySelectorAll('canvas')].find((e) => !e.hidden && getComputedStyle(e).visibility !== 'hidden');
+    const r = c.getBoundingClientRect();
+    return [[0.5, 0.5], [0, 0], [1, 0], [0, 1], [1, 1]].map(([fx, fy]) => {
+      const hit = document.elementFromPoint(r.left + 2 + fx * (r.width - 4), r.top + 2 + fy * (r.height - 4));
+      return hit === c ? null : `${fx},${fy}: ${hit ? hit.id || hit.tagName : 'nothing'}`;
+    }).filter(Boolean);
+  });
+  check(`${label}: nothing covers the picture`, !over.length, over.join('; '));
+  const out = await where(page, lesson);
+  check(`${label}: ${lesson.join(', ')} in view, not covered`, !out.length, JSON.stringify(out));
+  const rest = (await offered(page)).filter((id) => !lesson.includes(id));
+  const away = (await where(page, rest)).map((x) => x.id);
+  if (!away.length) return;
+  const more = await where(page, ['more-open']);
+  if (!check(`${label}: "More" in view where ${away.join(', ')} are not`, !more.length, JSON.stringify(more))) return;
+  await page.click('#more-open');
+  await settle(page);
+  const still = await where(page, away);
+  check(`${label}: one press of "More" shows ${away.join(', ')}`, !still.length, JSON.stringify(still));
+  await page.keyboard.press('Escape');
+  await settle(page);
+  const back = await page.evaluate(() => ({ open: !!document.querySelector('dialog[open]'), focus: document.activeElement.id }));
+  check(`${label}: Esc closes "More", the focus back on its button`, !back.open && back.focus === 'more-open', JSON.stringify(back));
+}
+
+// The captions as the page's text above the picture: shown exactly where the picture's own
+// (16 frame pixels high) would be under 12 CSS px, then at least 12 px high, whole, just above
+// the picture, hidden from a screen reader (the status line says the same), and at the start
+// saying the start's mass and stage in the page's language.
+const startStage = { en: 'Hydrogen burning (H->He) [main-sequence star]', ja: '水素燃焼 (H→He) [主系列星]' };
+async function captionLine(page, label, lang, c) {
+  const t = await page.evaluate(() => {
+    const e = document.getElementById('caption'), r = e.getBoundingClientRect();
+    return { shown: !e.hidden && e.getClientRects().length > 0, text: e.textContent, size: parseFloat(getComputedStyle(e).fontSize),
+      hidden: e.getAttribute('aria-hidden'), whole: e.scrollWidth <= e.clientWidth + 1 && e.scrollHeight <= e.clientHeight + 1,
+      l: r.left, t: r.top, r: r.right, b: r.bottom };
+  });
+  const want = 16 * c.w / 800 < 12;
+  check(`${label}: the captions as text ${want ? 'above' : 'not above'} a picture ${c.w} px wide (its own ${(16 * c.w / 800).toFixed(1)} px high)`,
+    t.shown === want, JSON.stringify(t));
+  if (!want || !t.shown) return;
+  check(`${label}: the captions' text is at least 12 px, whole, hidden from a screen reader`, t.size >= 12 && t.whole && t.hidden === 'true',
+    JSON.stringify(t));
+  check(`${label}: the captions' text is just above the picture`, t.t >= -0.5 && t.b <= c.t + 0.5 && c.t - t.b <= 16 && t.l < c.r && t.r > c.l,
+    `text ${JSON.stringify(t)}, picture ${JSON.stringify(c)}`);
+  check(`${label}: the captions' text says the mass and the stage in the page's language`,
+    t.text.includes('1.00') && t.text.includes(startStage[lang]), t.text);
 }
 
 // Windows whose room is 1.05 to 3.2 times the frame's width, high enough for the width to decide.
@@ -244,10 +346,16 @@ async function betweenFactors(b, base) {
   await page.close();
 }
 
+// A press of a control, through "More" where it is behind it.
+async function tap(page, selector) {
+  if (!(await page.$eval(selector, (e) => e.getClientRects().length > 0))) await page.click('#more-open');
+  await page.click(selector);
+}
+
 // Full screen: the picture alone at the largest fit of the screen; the keys still work.
 async function fullScreen(b, base) {
   const page = await b.open(`${base}?lang=ja`, { label: 'full', viewport: { width: 1280, height: 800, deviceScaleFactor: 1 } });
-  await page.click('#full');
+  await tap(page, '#full');
   try {
     await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
   } catch {
@@ -272,6 +380,69 @@ async function fullScreen(b, base) {
   await settle(page);
   const back = await measure(page);
   check('full screen: leaving it restores the page', back.canvas.r <= back.side.l && back.canvas.h <= back.room.h + 0.01, JSON.stringify(back.canvas));
+  await page.close();
+}
+
+// The cluster's controls as the cluster module shows them: its switch and Keep, the age slider
+// in the step slider's place, three kept tracks, each entry its swatch, mass and remove button.
+// The page's layout follows them by itself; the picture keeps its size and place.
+async function clusterView(page, label) {
+  const box = () => page.evaluate(() => { const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+  const was = await box();
+  // The cluster's own controls, by a link: the age control for the step slider, three kept
+  // tracks in the legend (each remove button named here by its track's mass, for the report).
+  await page.evaluate(() => { location.hash = '#mass=1.0&step=0&star=filled&cluster=1&age=3.5e9&keep=5.0,2.0,1.0'; });
+  await page.waitForFunction(() => document.querySelectorAll('#legend li button').length === 3 && !document.getElementById('age-block').hidden,
+    { timeout: 10000 });
+  await page.evaluate(() => {
+    for (const li of document.querySelectorAll('#legend li')) li.querySelector('button').id = `kept-${/\d+\.\d/.exec(li.textContent)[0]}`;
+  });
+  await settle(page);
+  await settle(page);
+  const now = await box();
+  check(`${label}: with the cluster's controls the picture keeps its size and place`, now.every((v, i) => Math.abs(v - was[i]) < 0.01),
+    `${was} then ${now}`);
+  await reach(page, label, [...clusterControls, 'kept-5.0', 'kept-2.0', 'kept-1.0']);
+}
+
+// The captions' text follows the state, in the page's language, with the status line's age.
+async function captionFollows(b, base) {
+  const table = snapTable({ snap, modelframe: opt.modelframe });
+  const page = await b.open(`${base}?lang=en`, { label: 'caption', viewport: viewport(screens[0]) });
+  await press(page, 'ArrowUp', 11);
+  await press(page, 'ArrowRight', 150);
+  await waitState(page, '2.10 150 1');
+  await page.waitForFunction(() => !document.getElementById('status').textContent.startsWith('Step 0 '));
+  const row = table(21).rows[150];
+  for (const lang of ['en', 'ja']) {
+    const t = await page.evaluate(() => ({ caption: document.getElementById('caption').textContent, status: document.getElementById('status').textContent }));
+    const age = lang === 'en' ? /Age: (.*?) · /.exec(t.caption) : /年齢: (.*?)　/.exec(t.caption);
+    check(`caption ${lang}: at 2.10 and step 150 the text says the mass, the stage of vevo-snap's table and the status line's age`,
+      t.caption.includes('2.10') && t.caption.includes(row[lang]) && !!age && t.status.includes(age[1]), JSON.stringify(t));
+    if (lang === 'en') {
+      await tap(page, '#lang');
+      await page.waitForFunction(() => document.documentElement.lang === 'ja');
+      await settle(page);
+      // The switch rewrites its own words under the press; "More"'s dialog closes all the same.
+      check('caption: the language switch pressed in "More" closes it', !(await page.evaluate(() => !!document.querySelector('dialog[open]'))));
+    }
+  }
+  // In the cluster the status line says the cluster's age in words of its own ("1.1 billion
+  // years"): the text says it the same way. Japanese first, as the page now is.
+  await tap(page, '#cluster');
+  await page.waitForFunction(() => /^(星団|Cluster)/.test(document.getElementById('status').textContent));
+  for (const lang of ['ja', 'en']) {
+    if (lang === 'en') {
+      await tap(page, '#lang');
+      await page.waitForFunction(() => document.documentElement.lang === 'en' && /^Cluster/.test(document.getElementById('status').textContent));
+      await settle(page);
+    }
+    const t = await page.evaluate(() => ({ caption: document.getElementById('caption').textContent, status: document.getElementById('status').textContent }));
+    const age = lang === 'en' ? /Age: (.*?) · /.exec(t.caption) : /年齢: (.*?)　/.exec(t.caption);
+    const said = lang === 'en' ? /^Cluster at (.*?)\. /.exec(t.status) : /^星団、年齢 (.*?)。/.exec(t.status);
+    check(`caption ${lang}: in the cluster the text says the cluster's age as the status line does`,
+      !!age && !!said && age[1] === said[1] && t.caption.includes('2.10'), JSON.stringify(t));
+  }
   await page.close();
 }
 
@@ -302,6 +473,15 @@ try {
       }
       await page.close();
     });
+    await session(`${opt.browser} layout${touch ? ' with touch' : ''} with the cluster's controls, English`, async () => {
+      for (const vp of mine.filter((v) => withCluster.has(name(v)))) {
+        const page = await b.open(`${base}?lang=en`, { label: `cluster ${name(vp)}`, viewport: viewport(vp) });
+        await clusterView(page, `${name(vp)} cluster`);
+        await page.close();
+      }
+    });
+    if (touch)
+      await session(`${opt.browser} the captions' text follows the state`, () => captionFollows(b, base));
     if (!touch) {
       await session(`${opt.browser} Fit between whole factors`, () => betweenFactors(b, base));
       await session(`${opt.browser} full screen`, () => fullScreen(b, base));

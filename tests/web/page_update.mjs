@@ -14,7 +14,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { serve } from './serve.mjs';
-import { options, launch, settle, check, checkConsole, session, finish } from './harness.mjs';
+import { options, launch, tap, settle, check, checkConsole, session, finish } from './harness.mjs';
 
 const opt = options('node page_update.mjs --browser chromium|firefox --site DIR');
 const stamp = fileURLToPath(new URL('../../web/stamp.js', import.meta.url));
@@ -76,10 +76,10 @@ try {
       // The language switch turns its words too. (A tab acts when in front: a headless browser
       // gives a tab behind no animation frames.)
       await a.bringToFront();
-      await a.click('#lang');
+      await tap(a, '#lang');
       await settle(a);
       await shows(a, 'old tab, switched to Japanese', ['新しいバージョン', '読み込み直す']);
-      await a.click('#lang');
+      await tap(a, '#lang');
       await a.click('#update-later');
       check('old tab: "Later" takes the notice away', !(await notice(a)).shown);
 

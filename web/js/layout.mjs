@@ -1,13 +1,18 @@
 // layout.mjs: the picture's size on the screen: Fit, the fixed zooms and full screen, in whole
-// device pixels, and the reduced copy below half a device pixel per frame pixel.
+// device pixels, and the reduced copy below half a device pixel per frame pixel; the captions as
+// text above a small picture, and the controls behind "More" where they have no room.
+import { showcaption } from "./caption.mjs";
 import * as core from "./core.mjs";
 import { shrink, setreduced } from "./frame.mjs";
+import { roomy } from "./more.mjs";
 import { page, on } from "./state.mjs";
 
 const app = document.getElementById("app");
 const view = document.getElementById("view");
 const canvas = document.getElementById("screen");
 const small = document.getElementById("small");
+const side = document.getElementById("side");
+const more = document.getElementById("more");
 let zoom = "fit"; // "fit", 1, 2 or 3
 
 // The largest size at which the picture (w x h frame pixels) fits a room of rw x rh CSS pixels.
@@ -31,9 +36,13 @@ function snap(x, dpr) {
 	return Math.round(x * dpr) / dpr;
 }
 
+// The picture's captions are 16 frame pixels high: below this CSS width they would be under
+// 12 CSS px, too small to read, and the page writes them above the picture.
+const CAPTIONED = 600;
+
 // The picture's size is the canvas's: until the module runs, its attributes (which the tests
 // hold to the core's) stand in for the core's.
-export function layout() {
+function size() {
 	const dpr = window.devicePixelRatio || 1, W = canvas.width, H = canvas.height;
 	app.classList.remove("zoomed");
 	view.style.width = view.style.height = "";
@@ -77,6 +86,50 @@ export function layout() {
 		if (page.frames > 0)
 			shrink();
 	}
+	return w;
+}
+
+// Every control of the side is in the window and inside the side's own box (which scrolls when
+// it is longer), and the controls under a picture as wide as its room stay below it.
+function fits() {
+	const bottom = Math.min(window.innerHeight, side.getBoundingClientRect().bottom) + 0.5;
+	const pic = canvas.getBoundingClientRect();
+	const controls = side.querySelectorAll("button, select, input");
+	for (let i = 0; i < controls.length; i++) {
+		const r = controls[i].getBoundingClientRect();
+		if (r.width > 0 && (r.bottom > bottom || r.top < -0.5))
+			return false;
+	}
+	const m = more.getBoundingClientRect();
+	return m.height === 0 || m.right <= pic.left || m.left >= pic.right || m.top >= pic.bottom || m.bottom <= pic.top;
+}
+
+export function layout() {
+	// The captions' line first, as it takes room from the picture: shown only where the picture
+	// without it would be too small for its own (so it is then smaller still).
+	// Measured as it would be with room for everything, a control may be hidden for a moment
+	// ("More", or one behind it), and a browser then moves the focus away; it comes back.
+	const focused = document.activeElement;
+	showcaption(false);
+	app.classList.remove("dense", "compact");
+	let w = size();
+	if (w < CAPTIONED && zoom === "fit" && !fullscreen()) {
+		showcaption(true);
+		w = size();
+	}
+	// With every control placed: closer together where they do not all fit, and the rest behind
+	// "More" where even then they do not. The room depends on the window alone, so the picture
+	// keeps its size; only a scroll bar that the controls' length brought may have narrowed it.
+	if (!app.classList.contains("zoomed") && !fullscreen() && !fits()) {
+		app.classList.add("dense");
+		if (!fits())
+			app.classList.add("compact");
+		size();
+	}
+	if (!app.classList.contains("compact"))
+		roomy();
+	if (focused && focused !== document.activeElement && focused.isConnected && focused.getClientRects().length)
+		focused.focus({ preventScroll: true });
 	document.querySelectorAll("button[data-zoom]").forEach(function (b) {
 		b.setAttribute("aria-pressed", String(b.dataset.zoom === String(zoom)));
 	});
@@ -97,6 +150,19 @@ document.querySelectorAll("button[data-zoom]").forEach(function (b) {
 window.addEventListener("resize", layout);
 document.addEventListener("fullscreenchange", layout);
 document.addEventListener("webkitfullscreenchange", layout);
+// The controls' room changes also with what they show: the words of another language, a kept
+// track in the legend, the cluster's controls shown or hidden. (Not a watch of their sizes:
+// "More" moving them into its dialog changes those; nor of every text: the status line and the
+// sliders' numbers change at every step of play.)
+on("lang", layout);
+// A font that arrives late widens the words it draws.
+if (document.fonts)
+	document.fonts.addEventListener("loadingdone", layout);
+const shown = new MutationObserver(function () { requestAnimationFrame(layout); });
+[side, more].forEach(function (e) {
+	shown.observe(e, { subtree: true, attributes: true, attributeFilter: ["hidden"] });
+});
+shown.observe(document.getElementById("legend"), { childList: true });
 // Moving the window to a screen of another pixel density changes no size but the pixels.
 (function watchdpr() {
 	const q = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");

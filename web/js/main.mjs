@@ -22,6 +22,7 @@ import "./clusterdata.mjs";
 import "./help.mjs";
 import "./kept.mjs";
 import "./keys.mjs";
+import "./overlay.mjs";
 import "./picture.mjs";
 import "./sliders.mjs";
 import "./status.mjs";

@@ -82,6 +82,7 @@ export function toggleplay() {
 }
 
 // Whoever takes over is never chased by the motion: every other key, button or slider pauses.
+// (A button marked data-play, full screen's, plays and pauses as this one does.)
 export function pause() {
 	if (!page.playing)
 		return;
@@ -98,7 +99,7 @@ export function pacing(e) {
 button.addEventListener("click", toggleplay);
 document.addEventListener("click", function (e) {
 	const b = e.target.closest && e.target.closest("button");
-	if (b && b !== button)
+	if (b && b !== button && !("play" in b.dataset))
 		pause();
 }, true);
 // A new pace counts from now, so the star neither jumps nor waits.

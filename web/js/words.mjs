@@ -157,6 +157,9 @@ const ja = {
 		"モードの対象から外して（設定 › プライバシーとセキュリティ › ロックダウンモード › Web ブラウズを構成）" +
 		"読み込み直してください。",
 	failed: "このブラウザーでは表示を始められませんでした。読み込み直してください。それでも直らないときは、別のブラウザーで開いてください。",
+	// The layout's own words: the button that shows the rest of the controls where they have no
+	// room, and full screen's way out.
+	more: "その他", exitfull: "全画面表示を終える",
 };
 
 // What each stage is, in each language (glossary.mjs); the cluster's words (clusterwords.mjs).

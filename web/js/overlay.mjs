@@ -1,0 +1,68 @@
+// overlay.mjs: full screen's own controls over the picture (Play/Pause, back, on, a way out)
+// for a tablet or a whiteboard without keys, fading while nobody uses them; a tap on the
+// picture plays or pauses.
+//
+// The buttons are the page's: back and on are keys.mjs's key buttons (data-key), play is
+// play.mjs's toggle, so they do exactly what the page's own buttons do.
+import { toggleplay } from "./play.mjs";
+import { page, on } from "./state.mjs";
+import { words } from "./words.mjs";
+
+const view = document.getElementById("view");
+const overlay = document.getElementById("overlay");
+const play = document.getElementById("fs-play");
+const IDLE = 3000; // ms without a pointer, a touch or a key before the controls fade
+let timer = null;
+
+function fullscreen() {
+	return (document.fullscreenElement || document.webkitFullscreenElement) === view;
+}
+
+// Shown again on any use, and faded after IDLE ms of none; faded, they take no taps, which
+// then go to the picture.
+function wake() {
+	if (overlay.hidden)
+		return;
+	overlay.classList.remove("faded");
+	clearTimeout(timer);
+	timer = setTimeout(function () {
+		overlay.classList.add("faded");
+	}, IDLE);
+}
+
+function entered() {
+	overlay.hidden = !fullscreen();
+	clearTimeout(timer);
+	if (!overlay.hidden)
+		wake();
+	else
+		overlay.classList.remove("faded");
+}
+document.addEventListener("fullscreenchange", entered);
+document.addEventListener("webkitfullscreenchange", entered);
+["pointerdown", "pointermove", "keydown", "touchstart"].forEach(function (t) {
+	document.addEventListener(t, wake, { passive: true, capture: true });
+});
+
+// A tap on the picture (anywhere in full screen but the buttons) plays or pauses.
+view.addEventListener("click", function (e) {
+	if (fullscreen() && !(e.target.closest && e.target.closest("button")))
+		toggleplay();
+});
+
+play.addEventListener("click", toggleplay);
+document.getElementById("fs-exit").addEventListener("click", function () {
+	if (document.exitFullscreen)
+		document.exitFullscreen().catch(function () {});
+	else if (document.webkitExitFullscreen)
+		document.webkitExitFullscreen();
+});
+
+// The play button says what a press does, as the page's does (play.mjs marks the body).
+function showplay() {
+	play.setAttribute("aria-pressed", String(page.playing));
+	play.querySelector(".word").textContent = page.playing ? words().pause : words().play;
+	play.querySelector(".sym").textContent = page.playing ? "⏸" : "▶";
+}
+new MutationObserver(showplay).observe(document.body, { attributes: true, attributeFilter: ["data-playing"] });
+on("lang", showplay);
