@@ -88,9 +88,9 @@ var ready = !wasm ? Promise.reject(problem("nowasm", "this browser has no WebAss
 			},
 			onAbort: reject,
 		}).then(function (module) {
-			// Handed over in a task of its own: the instantiation and the page's first frame
-			// would otherwise make one task, twice as long.
-			setTimeout(function () { resolve(module); }, 0);
+			// Handed over at once: a task of its own for the first frame made it come 40 ms
+			// later, for no shorter longest task (docs/performance.md).
+			resolve(module);
 		}, reject);
 	});
 }).catch(function (e) {

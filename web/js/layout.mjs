@@ -14,6 +14,7 @@ const small = document.getElementById("small");
 const side = document.getElementById("side");
 const more = document.getElementById("more");
 let zoom = "fit"; // "fit", 1, 2 or 3
+let laidscale = 1;  // device pixels per frame pixel, as last laid out
 
 // The largest size at which the picture (w x h frame pixels) fits a room of rw x rh CSS pixels.
 // Where a whole number of device pixels per frame pixel reaches 90 % of that, it is used, so
@@ -75,6 +76,7 @@ function size() {
 	// Reduced below one device pixel per frame pixel, dropping pixels would lose one-pixel lines
 	// and strokes of the captions; smoothing keeps them (see docs/web.md).
 	canvas.classList.toggle("smooth", scale < 1);
+	laidscale = scale;
 	const reduced = scale < 0.5 && core.running();
 	setreduced(reduced);
 	small.hidden = !reduced;
@@ -135,9 +137,18 @@ export function layout() {
 	});
 }
 
-// The core's picture, in the proportions of its size.
+// The core's picture, in the proportions of its size: the page is laid out for the canvas's
+// size in index.html before the module runs, and again when the module starts only where its
+// size differs or where the picture is so small that the reduced copy takes over, so that the
+// first frame does not wait for a layout that changes nothing.
+let aspect = canvas.width / canvas.height;
+app.style.setProperty("--aspect", String(aspect));
 on("start", function () {
-	app.style.setProperty("--aspect", String(canvas.width / canvas.height));
+	const a = canvas.width / canvas.height;
+	if (a === aspect && laidscale >= 0.5)
+		return;
+	aspect = a;
+	app.style.setProperty("--aspect", String(a));
 	layout();
 });
 

@@ -13,7 +13,7 @@
 import * as core from "./core.mjs";
 import { draw } from "./frame.mjs";
 import { firstlang } from "./lang.mjs";
-import { layout } from "./layout.mjs";
+import "./layout.mjs";
 import { applylink, linklang } from "./link.mjs";
 import { setlang, started } from "./state.mjs";
 import { words, LANGS } from "./words.mjs";
@@ -62,8 +62,8 @@ function run() {
 	});
 }
 
+// The language's hook lays the page out for its words.
 setlang(firstlang(linklang()));
-layout();
 // load.js loads asynchronously: it may come before or after this file.
 if (typeof vevoload === "object") {
 	run();
