@@ -13,7 +13,7 @@ const opt = options('node page_fullscreen.mjs --browser chromium|firefox --site 
 const controls = ['fs-back', 'fs-play', 'fs-on', 'fs-exit'];
 // Each control's name as a screen reader hears it, in both languages.
 const names = {
-  en: { 'fs-back': 'Back', 'fs-play': 'Play', 'fs-on': 'On', 'fs-exit': 'Exit full screen' },
+  en: { 'fs-back': 'Back', 'fs-play': 'Play', 'fs-on': 'Forward', 'fs-exit': 'Exit full screen' },
   ja: { 'fs-back': '戻る', 'fs-play': '再生', 'fs-on': '進む', 'fs-exit': '全画面表示を終える' },
 };
 
