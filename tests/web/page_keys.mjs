@@ -106,10 +106,11 @@ async function pointer(b, base) {
 async function keyboard(b, base) {
   const page = await b.open(`${base}?lang=en#mass=3.0&step=20`, { label: 'keyboard', viewport: { width: 1024, height: 768 } });
   await waitState(page, '3.00 20 1');
-  // Reached with Tab from the button before it: the slider's own keys.
-  await page.focus('#next-stage');
+  // Reached with Tab from the button before it (Play; "More" is hidden where every control
+  // has room, as at 1024x768): the slider's own keys.
+  await page.focus('#play');
   await page.keyboard.press('Tab');
-  check('Tab from #next-stage reaches #mass-slider', (await focused(page)) === 'mass-slider', await focused(page));
+  check('Tab from #play reaches #mass-slider', (await focused(page)) === 'mass-slider', await focused(page));
   let v = await now(page);
   v = await expectKey(page, 'the mass slider reached with Tab', 'ArrowRight', v, { ...v, m10: v.m10 + 1 }, { id: 'mass-slider' });
   v = await expectKey(page, 'the mass slider reached with Tab', 'ArrowLeft', v, { ...v, m10: v.m10 - 1 }, { id: 'mass-slider' });
@@ -117,12 +118,10 @@ async function keyboard(b, base) {
   check('Tab from #mass-slider reaches #step-slider', (await focused(page)) === 'step-slider', await focused(page));
   v = await expectKey(page, 'the step slider reached with Tab', 'ArrowUp', v, { ...v, step: v.step + 1 }, { id: 'step-slider' });
   v = await expectKey(page, 'the step slider reached with Tab', 'ArrowDown', v, { ...v, step: v.step - 1 }, { id: 'step-slider' });
-  // The pace reached with Shift+Tab from the first jump button: Down is the next pace, not the star.
-  await page.focus('#first');
-  await page.keyboard.down('Shift');
+  // The pace reached with Tab from the last jump button: Down is the next pace, not the star.
+  await page.focus('#next-stage');
   await page.keyboard.press('Tab');
-  await page.keyboard.up('Shift');
-  check('Shift+Tab from #first reaches #pace', (await focused(page)) === 'pace', await focused(page));
+  check('Tab from #next-stage reaches #pace', (await focused(page)) === 'pace', await focused(page));
   const p0 = await pace(page);
   await page.keyboard.press('ArrowDown');
   const after = await now(page), p1 = await pace(page);

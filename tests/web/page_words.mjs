@@ -8,7 +8,7 @@
 // help's lines line up and say what ESC does in a browser.
 //
 // Usage: node page_words.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
-import { options, launch, waitState, check, checkConsole, session, finish } from './harness.mjs';
+import { options, launch, waitState, check, checkConsole, session, finish, tap } from './harness.mjs';
 import { serve } from './serve.mjs';
 import { snapTable } from './snaptable.mjs';
 import { ageOk, number3 } from './ageform.mjs';
@@ -42,7 +42,7 @@ async function language(b, base, lang) {
   const want = lang === 'en' ? [/luminosity/i, /suns|Sun = 1/, /surface temperature/i, /kelvin/] : [/光度/, /太陽 = 1/, /表面温度/, /ケルビン|（K/];
   check(`${lang}: #axes names luminosity in suns and surface temperature in kelvin`, axes.shown && want.every((re) => re.test(axes.text)), axes.text);
   // The help: the keys' lines line up, ESC as a browser has it; the stages explained.
-  await page.click('#help-open');
+  await tap(page, '#help-open');
   await page.waitForFunction(() => document.getElementById('help').open && document.querySelectorAll('#glossary dt').length > 0);
   const help = await page.evaluate(() => ({
     keys: document.getElementById('keyhelp').textContent.split('\n'),
@@ -72,7 +72,7 @@ async function language(b, base, lang) {
     for (const k of keys) await page.keyboard.press(k);
     const { rows, runs } = table(m10), step = m10 === 10 ? 120 : rows.length - 1;
     await waitState(page, `${(m10 / 10).toFixed(2)} ${step} 1`);
-    await page.click('#data-open');
+    await tap(page, '#data-open');
     await page.waitForFunction(() => document.getElementById('data').open && document.querySelectorAll('#track-table tbody tr').length > 100);
     const d = await page.evaluate(() => ({
       now: [...document.querySelectorAll('#data-now dd')].map((e) => e.textContent),
