@@ -51,6 +51,14 @@ async function openData(page) {
     { timeout: 5000 });
 }
 async function closeData(page, label) {
+  // Keys pressed while it was open may have set the dialog scrolling (smoothly, in Chromium):
+  // the click waits until it stands still for a frame, or it lands where the button was.
+  await page.waitForFunction(() => {
+    const at = [...document.querySelectorAll('#data, #data .scroll')].map((e) => e.scrollTop).join();
+    const still = at === window.vevoScrolled;
+    window.vevoScrolled = at;
+    return still;
+  }, { polling: 'raf', timeout: 5000 });
   await page.click('#data-close');
   await settle(page);
   check(`${label}: #data-close closes the dialog`, !(await page.$eval('#data', (d) => d.open)));
