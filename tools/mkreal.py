@@ -197,7 +197,7 @@ def sig4(x):
 
 
 def convert(seq, star, cl):
-	"""One member -> (teff, lum, dteff, flags), or a reason string when it is skipped."""
+	"""One member -> (teff, lum, dteff, flags, giant), or a reason string when it is skipped."""
 	g, c = num(star["g_mag"] or ""), num(star["bp_rp"] or "")
 	if g is None or c is None:
 		return "no colour"
@@ -213,13 +213,14 @@ def convert(seq, star, cl):
 	g0, c0 = deredden(g, c, cl["ebv"])
 	mg = g0 - dm
 	if c0 < 0.6 and mg > 7:
-		return (None, None, None, "wd")
+		return (None, None, None, "wd", False)
 	flags = ""
 	dwarf = seq.dwarfmg(c0)
 	# Giants are the red stars well above the dwarf sequence. The young clusters' M dwarfs, still
 	# contracting, sit as far above it, but several magnitudes fainter than any giant or subgiant:
 	# M_G < 4 keeps them on the dwarf sequence (none of these clusters has a star between 4 and 7).
-	if c0 > 0.65 and dwarf is not None and mg < dwarf - 1.5 and mg < 4:
+	giant = c0 > 0.65 and dwarf is not None and mg < dwarf - 1.5 and mg < 4
+	if giant:
 		teff = giantteff(c0, cl["feh"])
 	else:
 		teff = seq.teff(c0)
@@ -230,7 +231,7 @@ def convert(seq, star, cl):
 		flags = "hot"
 		dteff = hotsigma(seq, c0, teff)
 	lum = 10 ** (-0.4 * (mg + bcg(seq, teff) - 4.74))
-	return (teff, lum, dteff, flags)
+	return (teff, lum, dteff, flags, giant)
 
 
 def readclusters(path):
@@ -266,7 +267,7 @@ def build(d):
 	recs = {}
 	for short, src, common, japanese in CLUSTERS:
 		cl = cls[src]
-		rows, skipped, wd, supplemented = [], {}, 0, False
+		rows, bright, skipped, wd, supplemented = [], [], {}, 0, False
 		for m in members:
 			if m["cluster"] != src:
 				continue
@@ -275,12 +276,13 @@ def build(d):
 			if isinstance(r, str):
 				skipped[r] = skipped.get(r, 0) + 1
 				continue
-			teff, lum, dteff, flags = r
+			teff, lum, dteff, flags, _ = r
 			wd += flags == "wd"
 			w.writerow([short, m["source_id"], m["gaia_release"], m["g_mag"], m["bp_rp"],
 				"" if teff is None else "%d" % round(teff), "" if lum is None else sig4(lum),
 				"" if dteff is None else "%d" % round(dteff), flags])
 			rows.append(r)
+			bright.append(m["membership"] == "DR3-bright")
 		age = float("%.3g" % 10 ** cl["logage"])
 		# A list reaches its turn-off when the cluster is old enough (0.3 Gyr and more) for Gaia's
 		# member lists to keep its turn-off stars, fainter than G ~ 6 there, or when its brightest
@@ -289,7 +291,7 @@ def build(d):
 		x.writerow([short, common, japanese, plain(cl["raw"]["DM"]), plain(cl["raw"]["E(B\u2212V)"]),
 			plain(cl["raw"]["[Fe/H]"]), "%d" % age, "%d" % round(10 ** (cl["dm"] / 5 + 1)), len(rows),
 			sum(skipped.values()), wd, 1 if complete else 0])
-		recs[short] = {"rows": rows, "skipped": skipped, "wd": wd, "complete": complete}
+		recs[short] = {"rows": rows, "bright": bright, "skipped": skipped, "wd": wd, "complete": complete}
 	return real.getvalue(), index.getvalue(), recs, seq
 
 
@@ -306,18 +308,43 @@ def pct(xs, p):
 	return xs[i] if i + 1 >= len(xs) else xs[i] + (xs[i + 1] - xs[i]) * (k - i)
 
 
+def m67figures(recs):
+	"""M67's check figures: the solar-type dwarfs, the turn-off, the red clump, the blue stragglers."""
+	stars = [x for x in recs["m67"]["rows"] if x[0] is not None]
+	dwarfs = [x for x in stars if not x[4]]
+	sun = [x[1] for x in dwarfs if 5700 <= x[0] <= 5900]
+	to = [x for x in dwarfs if 2 <= x[1] <= 8]
+	clump = [x for x in stars if x[4] and 4600 <= x[0] <= 5100 and 40 <= x[1] <= 100]
+	# Hotter than the hottest turn-off dwarf by a margin: blue stragglers.
+	blue = [x for x in stars if x[0] > 7000]
+	return {
+		"sun_n": len(sun), "sun_l": pct(sun, 50),
+		"to_n": len(to), "to_p90": pct([x[0] for x in to], 90), "to_max": max(x[0] for x in to),
+		"to_l": pct([x[1] for x in to], 50),
+		"clump_n": len(clump), "clump_t": pct([x[0] for x in clump], 50), "clump_l": pct([x[1] for x in clump], 50),
+		"blue_n": len(blue), "blue_t": (min(x[0] for x in blue), max(x[0] for x in blue)),
+		"blue_l": (min(x[1] for x in blue), max(x[1] for x in blue)),
+	}
+
+
 def figures(recs):
-	out = []
+	out = ["cluster   members in-box outside  wd hot skipped"]
 	for short, _, common, _ in CLUSTERS:
 		r = recs[short]
 		placed = [x for x in r["rows"] if x[0] is not None]
 		box = sum(1 for x in placed if inbox(x[0], x[1]))
-		out.append("%-9s members %4d  in box %4d  outside %4d  wd %2d  hot %2d  skipped %s" % (short,
-			len(r["rows"]), box, len(placed) - box, r["wd"], sum(1 for x in placed if x[3] == "hot"),
-			r["skipped"] or 0))
-	m67 = [x for x in recs["m67"]["rows"] if x[0] is not None]
-	sun = [x[1] for x in m67 if 5700 <= x[0] <= 5900]
-	out.append("m67 solar-type (5,700-5,900 K): %d stars, median L %.3f" % (len(sun), pct(sun, 50)))
+		out.append("%-9s %7d %6d %7d %3d %3d %7d" % (short, len(r["rows"]), box, len(placed) - box, r["wd"],
+			sum(1 for x in placed if x[3] == "hot"), sum(r["skipped"].values())))
+	f = m67figures(recs)
+	out.append("m67 solar-type dwarfs (5,700-5,900 K): %d, median L %.3f" % (f["sun_n"], f["sun_l"]))
+	out.append("m67 turn-off (dwarfs at 2-8 L_sun): %d, Teff 90th percentile %.0f K, hottest %.0f K, median L %.2f"
+		% (f["to_n"], f["to_p90"], f["to_max"], f["to_l"]))
+	out.append("m67 red clump (giants at 4,600-5,100 K, 40-100 L_sun): %d, median Teff %.0f K, median L %.1f"
+		% (f["clump_n"], f["clump_t"], f["clump_l"]))
+	out.append("m67 blue stragglers (above 7,000 K): %d at %.0f-%.0f K, %.1f-%.1f L_sun"
+		% ((f["blue_n"],) + f["blue_t"] + f["blue_l"]))
+	top = sorted(x[1] for x, m in zip(recs["pleiades"]["rows"], recs["pleiades"]["bright"]) if m)
+	out.append("pleiades added bright stars: " + ", ".join("%.0f" % l for l in top) + " L_sun")
 	return "\n".join(out)
 
 
