@@ -88,6 +88,8 @@ class Steps(unittest.TestCase):
 			("white dwarf: blue and faint", star("13", "0.2", "A10-A1b", ""), "wd"),
 			("blue but bright: no white dwarf", star("6", "0.2", "A10-A1b", ""), "placed"),
 			("hot", star("3", "-0.2", "A10-A1b", ""), "hot"),
+			("just bluer than B9V: hot", star("3", "-0.125", "A10-A1b", ""), "hot"),
+			("just redder than B9V: measured colour", star("3", "-0.115", "A10-A1b", ""), "placed"),
 			("giant", star("5", "1.2", "A10-A1b", ""), "giant"),
 			("red, above the dwarfs but faint: a young M dwarf", star("13.5", "3.0", "A10-A1b", ""), "placed"),
 		]
@@ -120,6 +122,13 @@ class Steps(unittest.TestCase):
 			with self.subTest(x=x):
 				self.assertEqual(mkreal.sig4(x), s)
 				self.assertAlmostEqual(float(s) / x, 1, delta=5e-4)
+
+
+	def test_percentile(self):
+		# Linear between order statistics: the 90th of 1..5 lies 60 % of the way from 4 to 5.
+		for xs, p, want in [([5, 1, 4, 2, 3], 90, 4.6), ([1, 2, 3, 4], 50, 2.5), ([7], 90, 7), ([1, 3], 100, 3)]:
+			with self.subTest(xs=xs, p=p):
+				self.assertAlmostEqual(mkreal.pct(xs, p), want)
 
 
 class Clusters(unittest.TestCase):
