@@ -170,6 +170,17 @@ class Tables(unittest.TestCase):
 			with open(os.path.join(DATA, name), encoding="utf-8", newline="") as f:
 				self.assertEqual(f.read(), text, name)
 
+	def test_checksums(self):
+		# The folder's README names each shipped file's SHA-256: a stale one is a wrong provenance.
+		import hashlib, re
+		with open(os.path.join(DATA, "README.md"), encoding="utf-8") as f:
+			listed = dict(re.findall(r"^\| `([^`]+)` \|.*\| `([0-9a-f]{64})` \|$", f.read(), re.M))
+		self.assertEqual(sorted(listed), ["clusters.csv", "dwarf-sequence.txt", "index.csv", "members.csv",
+			"real.csv"])
+		for name, digest in listed.items():
+			with self.subTest(name), open(os.path.join(DATA, name), "rb") as f:
+				self.assertEqual(hashlib.sha256(f.read()).hexdigest(), digest)
+
 	def test_real(self):
 		members = rows("members.csv")
 		real = rows("real.csv")
