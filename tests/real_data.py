@@ -14,6 +14,7 @@ import sys
 import unittest
 
 TOOLS, DATA = sys.argv[1], sys.argv[2]
+sys.dont_write_bytecode = True   # the test leaves the source tree as it found it
 sys.path.insert(0, TOOLS)
 import mkreal  # noqa: E402
 
