@@ -62,7 +62,7 @@ double clustermass(int k)
 {
 	if (k < 0 || k >= nmasses)
 		return 0.0;
-	return (int)(100.0 * (massmin + k * massstep) + 0.5) * 0.01;
+	return roundmass(massmin + k * massstep);
 }
 
 double turnoff(double a)
@@ -84,6 +84,17 @@ int clustercount(double a, int k)
 
 // ---- state ----
 
+void clusterstart()
+{
+	clon = 0;
+	clage = -1.0;
+	nkeep = 0;
+	for (int k = 0; k < maxkept; k++) {
+		keptm[k] = 0.0;
+		keptc[k] = 0;
+	}
+}
+
 void setcluster(int on) { clon = on ? 1 : 0; }
 int getcluster() { return clon; }
 
@@ -94,7 +105,7 @@ void setage(double a)
 		return;
 	}
 	clage = a;
-	istep = stepat(mass, a);
+	setstep(stepat(mass, a));
 }
 
 // The set age holds while the star is at its step for that age, so that the picture's age and

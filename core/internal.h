@@ -84,10 +84,12 @@ const char *captext(int k, int en);                 // row k in Japanese, or Eng
 const char *stagename(int i, double m, int en);     // stage caption of segment i for mass m
 int stageof(int i, double m);                       // stage number of segment i for mass m
 
-// ---- diagram.cpp: drawing; every function needs the settled state ----
+// ---- raster.cpp: lines, circles and discs clipped to the picture, one GL point per pixel ----
 void gline(int x1, int y1, int x2, int y2);
-void gcircle(int x, int y, int rx, int ry);
-void gcirclef(int x, int y, int rx, int ry);
+void gcircle(int x, int y, int rx, int ry);  // outline of the ellipse of radii rx, ry
+void gcirclef(int x, int y, int rx, int ry); // the same filled
+
+// ---- diagram.cpp: drawing; every function needs the settled state ----
 void drawtrack();
 void spect(double x);
 namespace vevo {
@@ -104,6 +106,8 @@ void hr();            // the diagram with the track; the spline must be settled
 void evolve(double t); // captions, stage and star at istep, t being lifetime()
 namespace vevo {
 void evolveat(double t, double a); // the same with the age a in the caption; negative: the step's
+void captions(double t, double a);  // evolveat()'s captions alone
+void drawcurrent(double t);         // evolveat()'s star alone
 }
 void stage(int i);     // the stage caption of segment i, then a flush
 
@@ -124,6 +128,7 @@ extern double clage;            // the age setage() set, 10^8 years; negative: n
 extern int nkeep;               // kept tracks, 0..maxkept
 extern double keptm[maxkept];   // their masses in the order kept, whole hundredths
 extern int keptc[maxkept];      // the colour of each, an index of keptcolours (config.h)
+void clusterstart();            // start()'s values: the cluster off, no age set, nothing kept
 int stepat(double m, double a); // the last step of m whose age is at most a (0 before step 0)
 // Drawing at the age a, 10^8 years; the state settled.
 void drawkept(double a);    // each kept track in its colour, with its star's ring at a

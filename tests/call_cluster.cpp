@@ -301,6 +301,58 @@ TEST_F(Cluster, TurnOffIsTheHeaviestStillOnTheMainSequenceAndFallsWithAge)
 	EXPECT_EQ(vevo::turnoff(1000.0), vevo::turnnone);
 }
 
+// The turn-off's ring, the first white of the frame after the diagram, is a circle three pixels
+// wider than a dot around the turn-off star, where the single-star frame draws that mass at its
+// step at the age, not at its first step; no ring where the turn-off lies above the masses shown
+// (age 0, the youngest of the control) or where there is none.
+TEST_F(Cluster, TurnOffRingCircleAroundTheTurnOffStarAtItsStep)
+{
+	struct {
+		double age;
+		double mass; // the turn-off; 0: no ring
+	} cases[] = {
+		{0.0, 0.0},  {agemin, 0.0}, {0.3, 8.6}, {1.1, 4.8}, {7.0, 2.3},
+		{35.0, 1.3}, {agemax, 0.9}, {1000.0, 0.0},
+	};
+	for (auto c : cases) {
+		SCOPED_TRACE(testing::Message() << "age " << c.age);
+		drawn want{};
+		if (c.mass > 0.0) {
+			const single &r = of(c.mass);
+			ASSERT_EQ(refstage(r, c.age), stagems);
+			ASSERT_NE(refstage(of(c.mass + 0.1), c.age), stagems);
+			ASSERT_GT(refstep(r, c.age), 0);
+			want = singlestar(c.mass, refstep(r, c.age));
+		}
+		plain();
+		reach(1.0, 0);
+		vevo::setcluster(1);
+		vevo::setage(c.age);
+		gd::reset();
+		vevo::compose();
+		std::vector<std::pair<int, int>> ring;
+		bool found = false;
+		for (const segment &g : segments(afterdiagram()))
+			if (g.colour == white) {
+				ring = g.v, found = true;
+				break;
+			}
+		ASSERT_TRUE(found);
+		if (c.mass == 0.0) {
+			EXPECT_TRUE(ring.empty()) << ring.size() << " pixels";
+			continue;
+		}
+		int x, y;
+		ASSERT_TRUE(centre(ring, &x, &y));
+		EXPECT_EQ(x, want.x);
+		EXPECT_EQ(y, want.y);
+		int x1 = x;
+		for (auto p : ring)
+			x1 = std::max(x1, p.first);
+		EXPECT_EQ(x1 - x, clusterdot + 3);
+	}
+}
+
 TEST_F(Cluster, CountsOfEachStageAndOfTheGoneAddUpToTheStars)
 {
 	for (double T : agegrid()) {
@@ -358,6 +410,81 @@ TEST_F(Cluster, AgeSetMovesTheStarAndHoldsWhileTheStarIsAtItsStep)
 	vevo::setage(35.0);
 	EXPECT_EQ(istep, 189);
 	EXPECT_EQ(vevo::getage(), 35.0);
+}
+
+// In the cluster a mass key chooses another star of the same age: the picture's age stays, set
+// or the star's own, and the new star stands at its last step not older than it. A step key
+// moves the star and the age is its step's. Outside the cluster a mass key keeps the step, as the
+// desktop viewer does. A key at its bound changes nothing.
+TEST_F(Cluster, MassKeysInTheClusterKeepThePicturesAge)
+{
+	struct {
+		int on;      // the cluster
+		double m;    // the mass before the key
+		int step;    // the star's step before; -1: the step at the age set
+		double set;  // the age set; negative: none
+		int key;
+		double to;   // the mass after
+		int changed;
+	} cases[] = {
+		{1, 1.5, -1, 35.0, KEY_DOWN, 1.4, 1},  {1, 1.5, -1, 35.0, KEY_UP, 1.6, 1},
+		{1, 5.0, 60, -1.0, KEY_DOWN, 4.9, 1},  {1, 5.0, 60, -1.0, KEY_UP, 5.1, 1},
+		{1, 7.9, -1, 0.5, KEY_UP, 8.0, 1},     {1, 8.0, -1, 0.5, KEY_DOWN, 7.9, 1},
+		{1, 1.5, -1, 10.0, KEY_LEFT, 1.5, 1},  {1, 1.5, -1, 10.0, KEY_RIGHT, 1.5, 1},
+		{1, 0.8, -1, 35.0, KEY_DOWN, 0.8, 0},  {1, 10.0, -1, 0.2, KEY_UP, 10.0, 0},
+		{0, 1.5, 60, -1.0, KEY_DOWN, 1.4, 1},  {0, 1.5, 60, -1.0, KEY_UP, 1.6, 1},
+	};
+	for (auto c : cases) {
+		SCOPED_TRACE(testing::Message() << "cluster " << c.on << ", mass " << c.m << ", key " << c.key);
+		plain();
+		reach(c.m, c.step < 0 ? 0 : c.step);
+		vevo::setcluster(c.on);
+		if (c.set >= 0.0)
+			vevo::setage(c.set);
+		int s0 = istep;
+		double before = c.set >= 0.0 ? c.set : of(c.m).age[s0];
+		EXPECT_EQ(arrowkey(c.key), c.changed);
+		vevo::compose();
+		EXPECT_EQ(std::lround(mass * 100), std::lround(c.to * 100));
+		const single &r = of(c.to);
+		if (c.key == KEY_LEFT || c.key == KEY_RIGHT) {
+			EXPECT_EQ(istep, s0 + (c.key == KEY_RIGHT ? 1 : -1));
+			EXPECT_EQ(vevo::getage(), r.age[istep]);
+		} else if (c.on) {
+			EXPECT_EQ(vevo::getage(), before);
+			int want = refstep(r, before);
+			EXPECT_EQ(istep, want < 0 ? (int)r.age.size() - 1 : want);
+		} else {
+			EXPECT_EQ(istep, s0);
+			EXPECT_EQ(vevo::getage(), r.age[istep]);
+		}
+	}
+}
+
+// start() puts the whole state back, the cluster's included: whatever a session left, the state
+// afterwards is the program's first, and its frame display()'s.
+TEST_F(Cluster, StartPutsTheWholeStateBack)
+{
+	reach(5.0, 120, 0);
+	lang = 1;
+	vevo::setcluster(1);
+	vevo::keep(2.0);
+	vevo::keep(3.0);
+	vevo::setage(7.0);
+	start();
+	EXPECT_EQ(mass, 1.0);
+	EXPECT_EQ(istep, 0);
+	EXPECT_EQ(imax, 0);
+	EXPECT_EQ(isw, 1);
+	EXPECT_EQ(lang, 0);
+	EXPECT_EQ(vevo::getcluster(), 0);
+	EXPECT_EQ(vevo::nkept(), 0);
+	EXPECT_EQ(vevo::kept(0), 0.0);
+	EXPECT_EQ(arrowkey(KEY_RIGHT), 0); // no frame yet, so no track to step along
+	vevo::compose();
+	EXPECT_EQ(vevo::getage(), of(1.0).age[0]);
+	EXPECT_EQ(vevo::keep(2.0), 1);
+	EXPECT_EQ(vevo::keptcolour(0), 0);
 }
 
 // While the cluster is off, no track kept and no age set, the frame is display()'s call for call;
