@@ -219,34 +219,41 @@ void evolve(double t) { vevo::evolveat(t, -1.0); }
 // says the picture's age, the one the cluster stands at.
 void vevo::evolveat(double t, double a)
 {
-	if (istep < 0)
-		return;
-	captions(t, a);
-	drawcurrent(t);
-}
-
-// The captions at istep: the mass, the age a (negative: the step's own, t being lifetime()) and
-// the stage.
-void vevo::captions(double t, double a)
-{
-	char buf[64], num[16];
+	char num[16];
 	int i;
 	double f;
 
 	if (istep < 0)
 		return;
 	double s = age(istep, t, &i, &f);
+	fmtage(a < 0.0 ? s : a, t, num);
+	captions(t, num);
+	drawcurrent(t, 0);
+}
+
+// The captions at istep, t being lifetime(): the mass, the age's text and the stage.
+void vevo::captions(double t, const char *num)
+{
+	char buf[64];
+	int i;
+	double f;
+
+	if (istep < 0)
+		return;
+	age(istep, t, &i, &f);
 	glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 	snprintf(buf, sizeof buf, "%s%5.2f", captext(tmass, lang), mass);
 	render_jstring(48, 24, buf);
-	fmtage(a < 0.0 ? s : a, t, num);
 	snprintf(buf, sizeof buf, "%s%s%s", captext(tage, lang), num, captext(tyears, lang));
 	render_jstring(160, 24, buf);
 	stage(i);
 }
 
-// The current star at istep, in its temperature's colour.
-void vevo::drawcurrent(double t)
+// The current star at istep, in its temperature's colour. Marked, it stands out from the
+// cluster's dots of its own colour, which would hide a white dwarf's one-pixel symbol: a ring of
+// the background clears them around it, and a ring of the current track's colour outside that says
+// whose star it is, as a kept star's ring is its track's colour.
+void vevo::drawcurrent(double t, int marked)
 {
 	int i;
 	double f, x, y;
@@ -255,6 +262,19 @@ void vevo::drawcurrent(double t)
 		return;
 	age(istep, t, &i, &f);
 	trackpt(i, f, &x, &y);
+	if (marked) {
+		double rs;
+		int ix, iy;
+		radius(x, y, &rs);
+		int n = starsize(rs);
+		if (supernova(mass) && i == 36)
+			n = (int)(n * 1.1);
+		topixel(x, y, &ix, &iy);
+		glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+		gcircle(ix, iy, n + 1, n + 1);
+		glColor4f(0.3f, 0.4f, 1.0f, 1.0f);
+		gcircle(ix, iy, n + 2, n + 2);
+	}
 	spect(x);
 	drawstar(x, y, i);
 }

@@ -54,17 +54,23 @@ static void cluster(double, double a)
 		return;
 	vevo::drawcluster(a);
 	vevo::drawturnoff(a);
+	vevo::drawdwarfs(a);
 }
 static void legend(double, double) { vevo::drawlegend(); }
-static void captions(double t, double a) { vevo::captions(t, a); }
-static void star(double t, double) { vevo::drawcurrent(t); }
+static void captions(double t, double)
+{
+	char num[16];
+	vevo::agecaption(num);
+	vevo::captions(t, num);
+}
+static void star(double t, double) { vevo::drawcurrent(t, vevo::clon); }
 
 // In drawing order, each over the ones before: the cluster and the kept tracks over the diagram
 // and under the captions and the star, which stay on top as in display().
 static void (*const layers[])(double t, double a) = {
 	diagram,    // the current track, the frame, its axes and lines
 	kepttracks, // each kept track with its star's ring
-	cluster,    // the cluster's dots and its turn-off
+	cluster,    // the cluster's dots, its turn-off and its white dwarfs' count
 	legend,     // the kept tracks' masses
 	captions,   // mass, age and stage
 	star,       // the current star
