@@ -28,6 +28,11 @@ static const char *const texts[][2] = {
 	{" なし", " none"},
 	// The cluster's table: the row of a star no longer there.
 	{"超新星爆発で消滅", "Gone in its supernova explosion"},
+	// The count of the cluster's white dwarfs by their dots: the Japanese around the number
+	// ("白色矮星 65 個"), the English after it, for one and for more ("1 white dwarf", "65 white
+	// dwarfs").
+	{"白色矮星 ", " white dwarf"},
+	{" 個", " white dwarfs"},
 };
 
 const char *captext(int k, int en) { return texts[k][en ? 1 : 0]; }

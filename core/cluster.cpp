@@ -1,5 +1,6 @@
 // cluster.cpp: the cluster at one age and the tracks kept beside the current one: their state, where each star stands at an age, and their drawing.
 #include <stdio.h>
+#include <stdlib.h>
 #include "internal.h"
 
 // The row below the captions (y = 24), above the diagram's frame (y = 55) and clear of the "L"
@@ -62,7 +63,7 @@ double clustermass(int k)
 {
 	if (k < 0 || k >= nmasses)
 		return 0.0;
-	return (int)(100.0 * (massmin + k * massstep) + 0.5) * 0.01;
+	return roundmass(massmin + k * massstep);
 }
 
 double turnoff(double a)
@@ -84,6 +85,17 @@ int clustercount(double a, int k)
 
 // ---- state ----
 
+void clusterstart()
+{
+	clon = 0;
+	clage = -1.0;
+	nkeep = 0;
+	for (int k = 0; k < maxkept; k++) {
+		keptm[k] = 0.0;
+		keptc[k] = 0;
+	}
+}
+
 void setcluster(int on) { clon = on ? 1 : 0; }
 int getcluster() { return clon; }
 
@@ -94,20 +106,30 @@ void setage(double a)
 		return;
 	}
 	clage = a;
-	istep = stepat(mass, a);
+	setstep(stepat(mass, a));
 }
 
 // The set age holds while the star is at its step for that age, so that the picture's age and
 // the current star always agree; the model needs no settled state for either.
-double getage()
+static int held()
 {
 	int l = last(mass), s = istep > l ? l : istep;
-	if (clage >= 0.0 && stepat(mass, clage) == s)
-		return clage;
-	return agestep(mass, s);
+	return clage >= 0.0 && stepat(mass, clage) == s;
 }
 
-void agecaption(char out[16]) { fmtage(getage(), lifetime(), out); }
+double getage() { return held() ? clage : agestep(mass, shown()); }
+
+// The picture's own age, in the cluster or set, spans the age control's range, 1 million to 13.8
+// billion years, and past 10^10 years the single star's two decimals would need six characters:
+// three significant figures fit them all. Elsewhere the age is the star's, written as display()
+// writes it.
+void agecaption(char out[16])
+{
+	if (clon || held())
+		sigage(getage(), out);
+	else
+		fmtage(getage(), lifetime(), out);
+}
 
 int keep(double m)
 {
@@ -173,17 +195,29 @@ void drawkept(double a)
 }
 
 // Lighter masses first, so that on the crowded upper main sequence each heavier star's dot lies
-// over its lighter neighbour's.
+// over its lighter neighbour's. A dot that would touch the one drawn before it gets a rim of the
+// background first, which parts the two where they crowd and leaves the diagram's lines alone
+// elsewhere. The white dwarfs, which all end at nearly one place, go without: their count says
+// how many they are (drawdwarfs()).
 void drawcluster(double a)
 {
+	int px = 0, py = 0, have = 0;
 	for (int k = 0; k < nmasses; k++) {
 		double m = clustermass(k), x, y, r;
 		int s = clusterstep(m, a), st, ix, iy;
 		if (s < 0)
 			continue;
 		star(m, s, &x, &y, &r, &st);
-		spect(x);
 		topixel(x, y, &ix, &iy);
+		if (st != stagewd) {
+			int near = 2 * clusterdot + 1;
+			if (have && abs(ix - px) <= near && abs(iy - py) <= near) {
+				glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+				gcirclef(ix, iy, clusterdot + 1, clusterdot + 1);
+			}
+			px = ix, py = iy, have = 1;
+		}
+		spect(x);
 		gcirclef(ix, iy, clusterdot, clusterdot);
 	}
 }
@@ -208,6 +242,36 @@ void drawturnoff(double a)
 		snprintf(buf, sizeof buf, "%s%s", captext(tturn, lang), captext(tnone, lang));
 	}
 	render_jstring(turnx, rowy, buf);
+}
+
+// The white dwarfs' count in the captions' white, from the left edge of their dots and just
+// above the highest of them: dozens of them end at nearly one place on the bottom edge, where
+// their dots make a single smudge.
+void drawdwarfs(double a)
+{
+	char buf[64];
+	int n = 0, left = picw, top = pich;
+	for (int k = 0; k < nmasses; k++) {
+		double m = clustermass(k), x, y, r;
+		int s = clusterstep(m, a), st, ix, iy;
+		if (s < 0)
+			continue;
+		star(m, s, &x, &y, &r, &st);
+		if (st != stagewd)
+			continue;
+		topixel(x, y, &ix, &iy);
+		n++;
+		left = ix < left ? ix : left;
+		top = iy < top ? iy : top;
+	}
+	if (!n)
+		return;
+	if (lang)
+		snprintf(buf, sizeof buf, "%d%s", n, captext(n == 1 ? tdwarf : tdwarfs, 1));
+	else
+		snprintf(buf, sizeof buf, "%s%d%s", captext(tdwarf, 0), n, captext(tdwarfs, 0));
+	glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+	render_jstring(left - clusterdot, top - clusterdot - 2, buf);
 }
 
 // The line sample runs through the middle of the text's digits.

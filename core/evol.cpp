@@ -1,6 +1,8 @@
 // evol.cpp: evolution model: the track of any mass, its spline, and the star's age, stage, place and radius.
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include "internal.h"
 
 // Mixes the two tabulated tracks around the mass, linearly in ln M. The 0.001 tolerance
@@ -181,6 +183,29 @@ void fmtage(double a, double t, char out[16])
 		snprintf(out, 16, "%5.1f", a);
 	else
 		snprintf(out, 16, "%5.2f", a);
+}
+
+// Three significant figures in five characters at every age from 1 million years (0.01) up: below
+// 0.1 the leading zero gives way to the third figure (".0100"), for which 0.0100 would need a
+// sixth character. The decimals follow the exponent of the rounded figures, so that 9.996 comes
+// out " 10.0" and not "10.00".
+void sigage(double a, char out[16])
+{
+	char e[32];
+	if (!(a > 0.0)) {
+		snprintf(out, 16, "%5.2f", 0.0);
+		return;
+	}
+	snprintf(e, sizeof e, "%.2e", a);
+	int x = atoi(strchr(e, 'e') + 1);
+	if (x >= 2)
+		snprintf(out, 16, "%5.0f", a);
+	else if (x >= -1)
+		snprintf(out, 16, "%5.*f", 2 - x, a);
+	else {
+		snprintf(out, 16, "%.4f", a);
+		memmove(out, out + 1, strlen(out));
+	}
 }
 
 void agetext(int s, char out[16])

@@ -24,7 +24,7 @@ void settle()
 {
 	int k;
 
-	mass = (int)(100.0 * mass + 0.5) * 0.01;
+	mass = vevo::roundmass(mass);
 	gettrack(&k);
 	nxm = npoint[k];
 	imax = imaxm[k];
@@ -41,25 +41,49 @@ void display()
 	evolve(t);
 }
 
-// The cluster and the kept tracks lie over the diagram and under the captions and the star, which
-// stay on top as in display(). The age caption is the picture's age, which differs from
-// display()'s only where an age was set: it may lie past the star's step's (a white dwarf long
-// cooled, a star gone), and the cluster and the kept stars stand at it.
+// ---- the frame of the page and vevo-snap, as layers ----
+
+// Each layer draws at the picture's age a (10^8 years) with t the current star's lifetime; one
+// that has nothing to show draws nothing, so that with the cluster off, no track kept and no age
+// set the frame is display()'s call for call.
+static void diagram(double, double) { hr(); }
+static void kepttracks(double, double a) { vevo::drawkept(a); }
+static void cluster(double, double a)
+{
+	if (!vevo::clon)
+		return;
+	vevo::drawcluster(a);
+	vevo::drawturnoff(a);
+	vevo::drawdwarfs(a);
+}
+static void legend(double, double) { vevo::drawlegend(); }
+static void captions(double t, double)
+{
+	char num[16];
+	vevo::agecaption(num);
+	vevo::captions(t, num);
+}
+static void star(double t, double) { vevo::drawcurrent(t, vevo::clon); }
+
+// In drawing order, each over the ones before: the cluster and the kept tracks over the diagram
+// and under the captions and the star, which stay on top as in display().
+static void (*const layers[])(double t, double a) = {
+	diagram,    // the current track, the frame, its axes and lines
+	kepttracks, // each kept track with its star's ring
+	cluster,    // the cluster's dots, its turn-off and its white dwarfs' count
+	legend,     // the kept tracks' masses
+	captions,   // mass, age and stage
+	star,       // the current star
+};
+
+// The age caption is the picture's age, which differs from display()'s only where an age was
+// set: it may lie past the star's step's (a white dwarf long cooled, a star gone), and the
+// cluster and the kept stars stand at it.
 void vevo::compose()
 {
-	if (!vevo::clon && !vevo::nkeep && vevo::clage < 0.0) {
-		display();
-		return;
-	}
 	settle();
 	double t = lifetime(), a = vevo::getage();
 	glClear(GL_COLOR_BUFFER_BIT);
-	hr();
-	vevo::drawkept(a);
-	if (vevo::clon) {
-		vevo::drawcluster(a);
-		vevo::drawturnoff(a);
-	}
-	vevo::drawlegend();
-	vevo::evolveat(t, a);
+	for (auto draw : layers)
+		draw(t, a);
 }

@@ -49,6 +49,7 @@ void gettrack(int *k); // xx, yy for the current mass; *k the lower tabulated tr
 void spline0();        // the spline of xx, yy up to point nxm into xx1, yy1, hh
 void spline(int n);    // slopes of the spline through zz[0..n] into zz1
 void fmtage(double a, double t, char out[16]); // age a as the caption prints it, t the lifetime
+void sigage(double a, char out[16]); // age a to three significant figures, five wide (from 0.01)
 // The same model for a mass m and arrays of 60 of the caller's own, which the viewer's state
 // (mass, xx, yy and the rest) passes for its own track: the mixed track of m into x, y (returns
 // the lower tabulated track, of which *n gets the last point and the track's last step follows);
@@ -79,15 +80,17 @@ const owntrack &trackof(double m);
 
 // ---- captions.cpp: the caption table ----
 enum { tmass, tage, tyears, tlabel, tgap, tstages }; // rows of the table; the stages follow tstages
-enum { tturn = tstages + nstages, tnone, tgone };   // the cluster's rows, after the stages
+enum { tturn = tstages + nstages, tnone, tgone, tdwarf, tdwarfs }; // the cluster's rows, after the stages
 const char *captext(int k, int en);                 // row k in Japanese, or English when en
 const char *stagename(int i, double m, int en);     // stage caption of segment i for mass m
 int stageof(int i, double m);                       // stage number of segment i for mass m
 
-// ---- diagram.cpp: drawing; every function needs the settled state ----
+// ---- raster.cpp: lines, circles and discs clipped to the picture, one GL point per pixel ----
 void gline(int x1, int y1, int x2, int y2);
-void gcircle(int x, int y, int rx, int ry);
-void gcirclef(int x, int y, int rx, int ry);
+void gcircle(int x, int y, int rx, int ry);  // outline of the ellipse of radii rx, ry
+void gcirclef(int x, int y, int rx, int ry); // the same filled
+
+// ---- diagram.cpp: drawing; every function needs the settled state ----
 void drawtrack();
 void spect(double x);
 namespace vevo {
@@ -104,6 +107,8 @@ void hr();            // the diagram with the track; the spline must be settled
 void evolve(double t); // captions, stage and star at istep, t being lifetime()
 namespace vevo {
 void evolveat(double t, double a); // the same with the age a in the caption; negative: the step's
+void captions(double t, const char *age); // evolveat()'s captions alone, with the age's text
+void drawcurrent(double t, int marked);    // evolveat()'s star alone; marked: over the cluster's dots
 }
 void stage(int i);     // the stage caption of segment i, then a flush
 
@@ -124,11 +129,13 @@ extern double clage;            // the age setage() set, 10^8 years; negative: n
 extern int nkeep;               // kept tracks, 0..maxkept
 extern double keptm[maxkept];   // their masses in the order kept, whole hundredths
 extern int keptc[maxkept];      // the colour of each, an index of keptcolours (config.h)
+void clusterstart();            // start()'s values: the cluster off, no age set, nothing kept
 int stepat(double m, double a); // the last step of m whose age is at most a (0 before step 0)
 // Drawing at the age a, 10^8 years; the state settled.
 void drawkept(double a);    // each kept track in its colour, with its star's ring at a
 void drawcluster(double a); // each star still there as a dot in its temperature's colour
 void drawturnoff(double a); // the turn-off's ring and its name, on the row below the captions
+void drawdwarfs(double a);  // how many white dwarfs there are, above the highest of them
 void drawlegend();          // each kept track's mass in its colour, on that row
 }
 

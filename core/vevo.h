@@ -37,7 +37,7 @@
 // ---- state.cpp: the viewer's state, its start values and its keys ----
 enum { KEY_LEFT = 100, KEY_UP = 101, KEY_RIGHT = 102, KEY_DOWN = 103 }; // GLUT's arrow codes
 
-void start();                    // the start values of the state
+void start();                    // the start values of the whole state, the cluster's included
 int stylekey(unsigned char key); // '0', '1': symbol style; 1 when the frame must be drawn again
 int arrowkey(int key);           // KEY_*: step and mass within their bounds; 1 when changed
 enum { nkeyhelp = 4 };
@@ -66,10 +66,11 @@ void settle();             // mass rounded, its track and spline, its last step;
 void display();            // one whole frame from the state: settle(), then the picture
 
 namespace vevo {
-// The frame of the page and vevo-snap: display() itself while the cluster is off, no track is
-// kept and no age is set; otherwise the diagram with the current track, the kept tracks and
-// their stars, the cluster's dots, its turn-off and the legend, then the captions and the
-// current star on top, the caption saying the picture's age (getage()).
+// The frame of the page and vevo-snap, drawn as a table of layers in order (frame.cpp): the
+// diagram with the current track, the kept tracks and their stars, the cluster's dots and its
+// turn-off, the legend, then the captions and the current star on top, the caption saying the
+// picture's age (getage()). While the cluster is off, no track is kept and no age is set, it is
+// display()'s frame call for call.
 void compose();
 }
 
@@ -103,8 +104,9 @@ void star(double m, int s, double *x, double *y, double *r, int *stage);
 // The picture's age is the current star's: the age of the step it shows, so that stepping the
 // star moves the cluster. setage() sets it directly and moves the star to its step at that age;
 // the set age then holds whenever the star is at its step for that age, and a step key, a slider
-// or another mass that puts it elsewhere gives the picture the star's own age again. (After a
-// mass key a front end that wants the age to stay calls setage() with the age it read before.)
+// or another mass that puts it elsewhere gives the picture the star's own age again. In the
+// cluster a mass key (arrowkey()) keeps the picture's age: it sets again the age it had before,
+// and the new star stands at its step for it; a front end that sets the mass itself does the same.
 namespace vevo {
 void setcluster(int on); // the cluster drawn (1) or not (0), from the next frame
 int getcluster();

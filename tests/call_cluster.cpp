@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -240,7 +241,9 @@ TEST_F(Cluster, EachDotIsWhereTheSingleStarFrameDrawsThatMassAtItsStep)
 		for (const segment &g : segments(afterdiagram())) {
 			if (g.colour == white)
 				break;
-			dots.push_back(g);
+			// The background's rim parts a dot from the one before where they crowd.
+			if (g.colour != std::vector<double>{0.0, 0.0, 0.0, 1.0})
+				dots.push_back(g);
 		}
 		// The k-th dot belongs to the k-th mass still there.
 		int k = 0;
@@ -301,6 +304,58 @@ TEST_F(Cluster, TurnOffIsTheHeaviestStillOnTheMainSequenceAndFallsWithAge)
 	EXPECT_EQ(vevo::turnoff(1000.0), vevo::turnnone);
 }
 
+// The turn-off's ring, the first white of the frame after the diagram, is a circle three pixels
+// wider than a dot around the turn-off star, where the single-star frame draws that mass at its
+// step at the age, not at its first step; no ring where the turn-off lies above the masses shown
+// (age 0, the youngest of the control) or where there is none.
+TEST_F(Cluster, TurnOffRingCircleAroundTheTurnOffStarAtItsStep)
+{
+	struct {
+		double age;
+		double mass; // the turn-off; 0: no ring
+	} cases[] = {
+		{0.0, 0.0},  {agemin, 0.0}, {0.3, 8.6}, {1.1, 4.8}, {7.0, 2.3},
+		{35.0, 1.3}, {agemax, 0.9}, {1000.0, 0.0},
+	};
+	for (auto c : cases) {
+		SCOPED_TRACE(testing::Message() << "age " << c.age);
+		drawn want{};
+		if (c.mass > 0.0) {
+			const single &r = of(c.mass);
+			ASSERT_EQ(refstage(r, c.age), stagems);
+			ASSERT_NE(refstage(of(c.mass + 0.1), c.age), stagems);
+			ASSERT_GT(refstep(r, c.age), 0);
+			want = singlestar(c.mass, refstep(r, c.age));
+		}
+		plain();
+		reach(1.0, 0);
+		vevo::setcluster(1);
+		vevo::setage(c.age);
+		gd::reset();
+		vevo::compose();
+		std::vector<std::pair<int, int>> ring;
+		bool found = false;
+		for (const segment &g : segments(afterdiagram()))
+			if (g.colour == white) {
+				ring = g.v, found = true;
+				break;
+			}
+		ASSERT_TRUE(found);
+		if (c.mass == 0.0) {
+			EXPECT_TRUE(ring.empty()) << ring.size() << " pixels";
+			continue;
+		}
+		int x, y;
+		ASSERT_TRUE(centre(ring, &x, &y));
+		EXPECT_EQ(x, want.x);
+		EXPECT_EQ(y, want.y);
+		int x1 = x;
+		for (auto p : ring)
+			x1 = std::max(x1, p.first);
+		EXPECT_EQ(x1 - x, clusterdot + 3);
+	}
+}
+
 TEST_F(Cluster, CountsOfEachStageAndOfTheGoneAddUpToTheStars)
 {
 	for (double T : agegrid()) {
@@ -358,6 +413,81 @@ TEST_F(Cluster, AgeSetMovesTheStarAndHoldsWhileTheStarIsAtItsStep)
 	vevo::setage(35.0);
 	EXPECT_EQ(istep, 189);
 	EXPECT_EQ(vevo::getage(), 35.0);
+}
+
+// In the cluster a mass key chooses another star of the same age: the picture's age stays, set
+// or the star's own, and the new star stands at its last step not older than it. A step key
+// moves the star and the age is its step's. Outside the cluster a mass key keeps the step, as the
+// desktop viewer does. A key at its bound changes nothing.
+TEST_F(Cluster, MassKeysInTheClusterKeepThePicturesAge)
+{
+	struct {
+		int on;      // the cluster
+		double m;    // the mass before the key
+		int step;    // the star's step before; -1: the step at the age set
+		double set;  // the age set; negative: none
+		int key;
+		double to;   // the mass after
+		int changed;
+	} cases[] = {
+		{1, 1.5, -1, 35.0, KEY_DOWN, 1.4, 1},  {1, 1.5, -1, 35.0, KEY_UP, 1.6, 1},
+		{1, 5.0, 60, -1.0, KEY_DOWN, 4.9, 1},  {1, 5.0, 60, -1.0, KEY_UP, 5.1, 1},
+		{1, 7.9, -1, 0.5, KEY_UP, 8.0, 1},     {1, 8.0, -1, 0.5, KEY_DOWN, 7.9, 1},
+		{1, 1.5, -1, 10.0, KEY_LEFT, 1.5, 1},  {1, 1.5, -1, 10.0, KEY_RIGHT, 1.5, 1},
+		{1, 0.8, -1, 35.0, KEY_DOWN, 0.8, 0},  {1, 10.0, -1, 0.2, KEY_UP, 10.0, 0},
+		{0, 1.5, 60, -1.0, KEY_DOWN, 1.4, 1},  {0, 1.5, 60, -1.0, KEY_UP, 1.6, 1},
+	};
+	for (auto c : cases) {
+		SCOPED_TRACE(testing::Message() << "cluster " << c.on << ", mass " << c.m << ", key " << c.key);
+		plain();
+		reach(c.m, c.step < 0 ? 0 : c.step);
+		vevo::setcluster(c.on);
+		if (c.set >= 0.0)
+			vevo::setage(c.set);
+		int s0 = istep;
+		double before = c.set >= 0.0 ? c.set : of(c.m).age[s0];
+		EXPECT_EQ(arrowkey(c.key), c.changed);
+		vevo::compose();
+		EXPECT_EQ(std::lround(mass * 100), std::lround(c.to * 100));
+		const single &r = of(c.to);
+		if (c.key == KEY_LEFT || c.key == KEY_RIGHT) {
+			EXPECT_EQ(istep, s0 + (c.key == KEY_RIGHT ? 1 : -1));
+			EXPECT_EQ(vevo::getage(), r.age[istep]);
+		} else if (c.on) {
+			EXPECT_EQ(vevo::getage(), before);
+			int want = refstep(r, before);
+			EXPECT_EQ(istep, want < 0 ? (int)r.age.size() - 1 : want);
+		} else {
+			EXPECT_EQ(istep, s0);
+			EXPECT_EQ(vevo::getage(), r.age[istep]);
+		}
+	}
+}
+
+// start() puts the whole state back, the cluster's included: whatever a session left, the state
+// afterwards is the program's first, and its frame display()'s.
+TEST_F(Cluster, StartPutsTheWholeStateBack)
+{
+	reach(5.0, 120, 0);
+	lang = 1;
+	vevo::setcluster(1);
+	vevo::keep(2.0);
+	vevo::keep(3.0);
+	vevo::setage(7.0);
+	start();
+	EXPECT_EQ(mass, 1.0);
+	EXPECT_EQ(istep, 0);
+	EXPECT_EQ(imax, 0);
+	EXPECT_EQ(isw, 1);
+	EXPECT_EQ(lang, 0);
+	EXPECT_EQ(vevo::getcluster(), 0);
+	EXPECT_EQ(vevo::nkept(), 0);
+	EXPECT_EQ(vevo::kept(0), 0.0);
+	EXPECT_EQ(arrowkey(KEY_RIGHT), 0); // no frame yet, so no track to step along
+	vevo::compose();
+	EXPECT_EQ(vevo::getage(), of(1.0).age[0]);
+	EXPECT_EQ(vevo::keep(2.0), 1);
+	EXPECT_EQ(vevo::keptcolour(0), 0);
 }
 
 // While the cluster is off, no track kept and no age set, the frame is display()'s call for call;
@@ -426,8 +556,8 @@ TEST_F(Cluster, CaptionsSayTheAgeAndTheRowBelowNamesTheTurnOffAndTheKeptTracks)
 	} cases[] = {
 		{0, 35.0, {}, " 35.0", "転向点: 1.30", expect::ms.ja},
 		{1, 35.0, {5.0, 2.5}, " 35.0", "Turn-off: 1.30", expect::ms.en},
-		{1, agemin, {1.0, 10.0, 0.8}, "  0.0", "Turn-off:>10.00", expect::ms.en},
-		{0, 300.0, {2.0}, "300.0", "転向点: なし", expect::wd.ja},
+		{1, agemin, {1.0, 10.0, 0.8}, ".0100", "Turn-off:>10.00", expect::ms.en},
+		{0, 300.0, {2.0}, "  300", "転向点: なし", expect::wd.ja},
 	};
 	for (auto &c : cases) {
 		SCOPED_TRACE(c.turn);
@@ -468,6 +598,236 @@ TEST_F(Cluster, CaptionsSayTheAgeAndTheRowBelowNamesTheTurnOffAndTheKeptTracks)
 					ADD_FAILURE() << "pixel (" << i / 3 % picw << ", " << (i / 3 / picw < 16 ? 9 : 13) + i / 3 / picw
 						      << ")";
 		EXPECT_EQ(bad, 0);
+	}
+}
+
+// ---- legibility ----
+
+// The picture's own age to three significant figures in five characters at every age of the
+// control: the figures read back lie within half a unit of the third figure, whatever the
+// decimals. Ages of the control's ends and of the roundings that carry into another decade.
+TEST(AgeCaption, ThreeSignificantFiguresFiveWideOverTheAgeControl)
+{
+	struct {
+		double a;
+		const char *want;
+	} cases[] = {
+		{0.0, " 0.00"},   {agemin, ".0100"}, {0.0123456, ".0123"}, {0.0999, ".0999"}, {0.09996, "0.100"},
+		{0.4, "0.400"},   {0.9996, " 1.00"}, {1.1, " 1.10"},       {9.996, " 10.0"},  {35.0, " 35.0"},
+		{99.96, "  100"}, {100.0, "  100"},  {agemax, "  138"},    {300.4, "  300"},
+	};
+	for (auto c : cases) {
+		char out[16];
+		sigage(c.a, out);
+		EXPECT_STREQ(out, c.want) << c.a;
+	}
+	for (double e = -2.0; e <= std::log10(agemax) + 1e-9; e += 0.001) {
+		double a = std::pow(10.0, e);
+		char out[16];
+		sigage(a, out);
+		ASSERT_EQ(std::strlen(out), 5u) << a;
+		double v = std::atof(out);
+		double unit = std::pow(10.0, std::floor(std::log10(v)) - 2);
+		ASSERT_LE(std::fabs(v - a), 0.5 * unit * (1 + 1e-9)) << a << " written " << out;
+	}
+}
+
+// In the cluster the caption writes the picture's age so; outside it, and with no age set, it
+// writes the star's own age as display() does (one decimal for the long-lived, two otherwise).
+TEST_F(Cluster, AgeCaptionInTheClusterHasThreeFiguresElsewhereTheStars)
+{
+	struct {
+		int on;
+		double m;
+		int step;
+		double set;
+		const char *want;
+	} cases[] = {
+		{1, 1.0, 0, agemin, ".0100"}, {1, 2.0, 0, 4.0, " 4.00"}, {1, 3.0, 0, 120.0, "  120"},
+		{0, 3.0, 0, 120.0, "  120"},  {1, 1.0, 60, -1.0, "  115"}, {0, 3.0, 150, -1.0, " 4.55"},
+		{0, 1.0, 60, -1.0, " 97.5"},
+	};
+	for (auto c : cases) {
+		SCOPED_TRACE(testing::Message() << "cluster " << c.on << ", mass " << c.m << ", step " << c.step);
+		plain();
+		reach(c.m, c.step);
+		vevo::setcluster(c.on);
+		if (c.set >= 0.0)
+			vevo::setage(c.set);
+		char out[16];
+		vevo::agecaption(out);
+		double a = c.set >= 0.0 ? c.set : of(c.m).age[c.step];
+		char own[16];
+		std::snprintf(own, sizeof own, lifetime() > 100.0 ? "%5.1f" : "%5.2f", a);
+		EXPECT_STREQ(out, c.on || c.set >= 0.0 ? c.want : own);
+	}
+}
+
+// The frame's pixels.
+std::vector<float> px(int x, int y) { return {gd::fb[y][x][0], gd::fb[y][x][1], gd::fb[y][x][2]}; }
+const std::vector<float> black = {0.0f, 0.0f, 0.0f};
+
+// The white dwarfs' count is written in white above their dots, from the left edge of the
+// leftmost and two rows clear of the highest: "白色矮星 65 個", "65 white dwarfs", "1 white dwarf";
+// the count from the single-star view. The current star, 10 solar masses gone long before, and the
+// diagram's lines stay clear of the text there.
+TEST_F(Cluster, WhiteDwarfsCountWrittenAboveTheirDots)
+{
+	// The age at which the first star, the heaviest that ends as a white dwarf, has become one.
+	const single &first = of(7.9);
+	int s = 0;
+	while (first.stage[s] != stagewd)
+		s++;
+	double one = first.age[s];
+	struct {
+		double age;
+		int lang;
+	} cases[] = {{35.0, 0}, {35.0, 1}, {7.0, 1}, {one, 1}, {agemax, 0}};
+	for (auto c : cases) {
+		SCOPED_TRACE(testing::Message() << "age " << c.age << " lang " << c.lang);
+		int n = 0, left = picw, top = pich;
+		for (const single &r : singles())
+			if (refstage(r, c.age) == stagewd) {
+				double x, y, rr;
+				int st, ix, iy;
+				vevo::star(r.m, refstep(r, c.age), &x, &y, &rr, &st);
+				vevo::topixel(x, y, &ix, &iy);
+				n++, left = std::min(left, ix), top = std::min(top, iy);
+			}
+		ASSERT_GT(n, 0);
+		if (c.age == one) {
+			ASSERT_EQ(n, 1);
+		}
+		std::string text = c.lang ? std::to_string(n) + (n == 1 ? " white dwarf" : " white dwarfs")
+					  : "白色矮星 " + std::to_string(n) + " 個";
+		int x0 = left - clusterdot, y1 = top - clusterdot - 2;
+
+		plain();
+		reach(10.0);
+		lang = c.lang;
+		vevo::setcluster(1);
+		vevo::setage(c.age);
+		gd::reset();
+		glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+		render_jstring(x0, y1, text.c_str());
+		auto lit = gd::lit();
+		ASSERT_FALSE(lit.empty());
+		// Every pixel of the text, drawn alone, is the captions' white in the frame.
+		gd::reset();
+		vevo::compose();
+		const std::vector<float> white3 = {1.0f, 1.0f, 1.0f};
+		int bad = 0;
+		for (auto p : lit)
+			if (px(p.first, p.second) != white3 && bad++ < 3)
+				ADD_FAILURE() << "pixel (" << p.first << ", " << p.second << ")";
+		EXPECT_EQ(bad, 0);
+	}
+	// None just before the first: no text starts where the first one's count does.
+	auto starts = [](double T) {
+		plain();
+		reach(10.0);
+		vevo::setcluster(1);
+		vevo::setage(T);
+		gd::reset();
+		vevo::compose();
+		std::set<std::pair<int, int>> v;
+		for (const gd::call &c : gd::calls("glRasterPos2i"))
+			v.insert({(int)c.a[0], (int)c.a[1]});
+		return v;
+	};
+	double x, y, rr;
+	int st, ix, iy;
+	vevo::star(7.9, s, &x, &y, &rr, &st);
+	vevo::topixel(x, y, &ix, &iy);
+	std::pair<int, int> at = {ix - clusterdot, iy - clusterdot - 2};
+	EXPECT_EQ(starts(one).count(at), 1u);
+	EXPECT_EQ(starts(std::nextafter(one, 0.0)).count(at), 0u);
+}
+
+// The current star is drawn over the cluster's dots whatever its stage: its own pixels, as the
+// single-star frame draws them, keep its colour, and a ring of the background one pixel outside
+// it and one of the track's colour outside that mark it off from dots of its own colour. The
+// white dwarf of 5 solar masses at 692 million years sits among dozens of dots like it.
+TEST_F(Cluster, CurrentStarStandsOutAboveTheDotsWhateverItsStage)
+{
+	struct {
+		double m, age;
+		int style;
+	} cases[] = {{5.0, 6.92, 1}, {1.5, 35.0, 1}, {3.0, 1.1, 1}, {1.3, 35.0, 0}, {1.0, 35.0, 1}, {4.9, 1.1, 1}};
+	const std::vector<float> track = {0.3f, 0.4f, 1.0f};
+	for (auto c : cases) {
+		SCOPED_TRACE(testing::Message() << "mass " << c.m << " at " << c.age);
+		int s = refstep(of(c.m), c.age);
+		ASSERT_GE(s, 0);
+		plain();
+		reach(c.m, s, c.style);
+		gd::reset();
+		display();
+		auto seg = segments();
+		std::vector<std::pair<int, int>> own;
+		std::vector<float> colour;
+		for (size_t k = seg.size(); k-- > 0;)
+			if (!seg[k].v.empty()) {
+				own = seg[k].v;
+				colour = {(float)seg[k].colour[0], (float)seg[k].colour[1], (float)seg[k].colour[2]};
+				break;
+			}
+		int x, y;
+		ASSERT_TRUE(centre(own, &x, &y));
+		int n = 0;
+		for (auto p : own)
+			n = std::max(n, p.first - x);
+
+		plain();
+		reach(c.m, s, c.style);
+		vevo::setcluster(1);
+		vevo::setage(c.age);
+		gd::reset();
+		vevo::compose();
+		for (auto p : own)
+			ASSERT_EQ(px(p.first, p.second), colour) << p.first << "," << p.second;
+		for (auto d : {std::make_pair(1, 0), std::make_pair(-1, 0), std::make_pair(0, 1), std::make_pair(0, -1)}) {
+			EXPECT_EQ(px(x + d.first * (n + 1), y + d.second * (n + 1)), black);
+			EXPECT_EQ(px(x + d.first * (n + 2), y + d.second * (n + 2)), track);
+		}
+	}
+}
+
+// Dots that crowd are told apart: between a dot and the one drawn before it, when the two would
+// touch, the straight walk from one centre to the other crosses a pixel of the background. The
+// cluster's dots alone, at 110 million years where the upper main sequence crowds, and later.
+TEST_F(Cluster, CrowdedDotsAreParted)
+{
+	for (double T : {1.1, 6.92, 35.0}) {
+		SCOPED_TRACE(testing::Message() << "age " << T);
+		reach(1.0);
+		gd::reset();
+		vevo::drawcluster(T);
+		int pairs = 0, have = 0, qx = 0, qy = 0;
+		for (const single &r : singles()) {
+			if (refstep(r, T) < 0 || refstage(r, T) == stagewd)
+				continue;
+			double x, y, rr;
+			int st, ix, iy;
+			vevo::star(r.m, refstep(r, T), &x, &y, &rr, &st);
+			vevo::topixel(x, y, &ix, &iy);
+			int d = std::max(std::abs(ix - qx), std::abs(iy - qy));
+			if (have && d >= 2 && d <= 2 * clusterdot + 1) {
+				pairs++;
+				bool parted = false;
+				for (int i = 1; i <= d; i++) {
+					int wx = ix + (int)std::lround((double)(qx - ix) * i / d);
+					int wy = iy + (int)std::lround((double)(qy - iy) * i / d);
+					parted = parted || px(wx, wy) == black;
+				}
+				EXPECT_TRUE(parted) << r.m << " at (" << ix << "," << iy << ") and its neighbour at (" << qx
+						    << "," << qy << ")";
+			}
+			have = 1, qx = ix, qy = iy;
+		}
+		if (T == 1.1) {
+			EXPECT_GT(pairs, 5);
+		}
 	}
 }
 

@@ -4,19 +4,9 @@
 #include "internal.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 
-void fresh()
-{
-	start();
-	vevo::clon = 0;
-	vevo::clage = -1.0;
-	vevo::nkeep = 0;
-	istep = imax = nxm = 0;
-	for (double *a : {xx, yy, xx1, yy1, hh, zz, zz1, aa, bb})
-		std::memset(a, 0, 60 * sizeof(double));
-}
+void fresh() { start(); }
 
 static int code(const std::string &name)
 {

@@ -9,9 +9,8 @@
 
 #include "internal.h"
 
-// The state as the program has it when main begins: the core's start() values, and the static
-// zeros of everything start() leaves alone (step, track limits, the track's arrays), the cluster
-// off, no age set and no track kept.
+// The state as the program has it when main begins: the core's start() values, the step, track
+// limits and the track's arrays at zero, the cluster off, no age set and no track kept.
 void fresh();
 
 // The state after keys pressed from the start, through the core's key actions, with a frame
