@@ -82,8 +82,6 @@ static void geometry(int argc, char **argv)
 			continue;
 		}
 		size_t zeros = strspn(c, "0");
-		if (zeros == n)
-			zeros--;
 		if (n - zeros > 5)
 			badgeometry(*g, "a number too large for a window");
 		c += n;
