@@ -5,7 +5,10 @@
 // of one. Whatever is not a plain file (a FIFO, a terminal, /dev/null) is written in place:
 // it is not ours to replace, and neither is a file that the caller handed over as one of our
 // descriptors (/dev/stdout, /dev/fd/N): that is written through the descriptor, as "-" is. Every
-// way out of the process that can be caught removes the temporaries first.
+// way out of the process that can be caught removes the temporaries first. SIGKILL and a power
+// cut leave them, and no later run removes them: it cannot tell them from those of a run still
+// going (stopped, or on another machine sharing the directory), which would then fail; the
+// manual page says so instead.
 #include "output.h"
 
 #include <dirent.h>
