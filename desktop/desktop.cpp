@@ -66,7 +66,8 @@ static void geometry(int argc, char **argv)
 		else if (strcmp(argv[a], "-geometry") == 0) {
 			// Left to GLUT, a missing value would end the program with its own words and status.
 			if (a + 1 == argc) {
-				fprintf(stderr, "vevo: -geometry needs a value: WIDTHxHEIGHT+X+Y, such as 1024x768+0+0, or a part of it\n");
+				fputs("vevo: -geometry needs a value: WIDTHxHEIGHT+X+Y, such as 1024x768+0+0, or a part of it\n",
+				      stderr);
 				exit(2);
 			}
 			g = &argv[++a];

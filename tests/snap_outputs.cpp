@@ -789,7 +789,8 @@ TEST(SnapOutputs, SignalsAndLimitsMidLifeLeaveOnlyWholeFiles)
 		if (c.sig == SIGKILL) {
 			// .NAME.XXXXXX beside the file it was to become, or the new directory's
 			// .new.XXXXXX with its frames.
-			static const std::regex left(R"((/\.new\.[A-Za-z0-9]{6})?(/f)?/\.(f\.gif|new|vevo-m1\.00-s\d{3}\.png)\.[A-Za-z0-9]{6})");
+			static const std::regex left(R"((/\.new\.[A-Za-z0-9]{6})?(/f)?)"
+						     R"(/\.(f\.gif|new|vevo-m1\.00-s\d{3}\.png)\.[A-Za-z0-9]{6})");
 			for (auto &h : hidden(d.path)) {
 				EXPECT_TRUE(std::regex_match(h.substr(d.path.size()), left)) << h;
 			}
