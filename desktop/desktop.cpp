@@ -60,17 +60,33 @@ static const unsigned maxside = 16384;
 static void geometry(int argc, char **argv)
 {
 	char **g = nullptr;
-	for (int a = 1; a + 1 < argc; a++)
+	for (int a = 1; a < argc; a++)
 		if (strcmp(argv[a], "-display") == 0)
 			a++;
-		else if (strcmp(argv[a], "-geometry") == 0)
+		else if (strcmp(argv[a], "-geometry") == 0) {
+			// Left to GLUT, a missing value would end the program with its own words and status.
+			if (a + 1 == argc) {
+				fputs("vevo: -geometry needs a value: WIDTHxHEIGHT+X+Y, such as 1024x768+0+0, or a part of it\n",
+				      stderr);
+				exit(2);
+			}
 			g = &argv[++a];
+		}
 	if (!g)
 		return;
 	// XParseGeometry's numbers overflow silently; five digits are more than X's 16 bits hold.
-	for (const char *c = *g; *c; c++)
-		if (strspn(c, "0123456789") > 5)
+	// Leading zeros add nothing to a number, so only the digits after them count.
+	for (const char *c = *g; *c;) {
+		size_t n = strspn(c, "0123456789");
+		if (!n) {
+			c++;
+			continue;
+		}
+		size_t zeros = strspn(c, "0");
+		if (n - zeros > 5)
 			badgeometry(*g, "a number too large for a window");
+		c += n;
+	}
 	int x = 0, y = 0;
 	unsigned w = picw, h = pich;
 	int mask = XParseGeometry(*g, &x, &y, &w, &h);
@@ -81,13 +97,15 @@ static void geometry(int argc, char **argv)
 	if (x < -32768 || x > 32767 || y < -32768 || y > 32767)
 		badgeometry(*g, "a place from -32768 to 32767, as X has it");
 	// Negative offsets count from the right and bottom edges, which GLUT knows once it has
-	// the display: those stay its own.
+	// the display: those stay its own. Each offset is written so that XParseGeometry reads it
+	// back as it read it here: "+-5" is 5 pixels left of the screen, not "+5", and "-5" is
+	// stored as -5 with the edge flag set, hence the sign turned back after the '-'.
 	static char full[64];
 	int n = snprintf(full, sizeof full, "%ux%u", w, h);
 	if (mask & XValue)
-		n += snprintf(full + n, sizeof full - n, "%c%d", mask & XNegative ? '-' : '+', abs(x));
+		n += snprintf(full + n, sizeof full - n, "%c%d", mask & XNegative ? '-' : '+', mask & XNegative ? -x : x);
 	if (mask & YValue)
-		snprintf(full + n, sizeof full - n, "%c%d", mask & YNegative ? '-' : '+', abs(y));
+		snprintf(full + n, sizeof full - n, "%c%d", mask & YNegative ? '-' : '+', mask & YNegative ? -y : y);
 	*g = full;
 }
 

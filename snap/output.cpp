@@ -5,7 +5,10 @@
 // of one. Whatever is not a plain file (a FIFO, a terminal, /dev/null) is written in place:
 // it is not ours to replace, and neither is a file that the caller handed over as one of our
 // descriptors (/dev/stdout, /dev/fd/N): that is written through the descriptor, as "-" is. Every
-// way out of the process that can be caught removes the temporaries first.
+// way out of the process that can be caught removes the temporaries first. SIGKILL and a power
+// cut leave them, and no later run removes them: it cannot tell them from those of a run still
+// going (stopped, or on another machine sharing the directory), which would then fail; the
+// manual page says so instead.
 #include "output.h"
 
 #include <dirent.h>
@@ -209,11 +212,15 @@ void outstart()
 
 // ---- names ----
 
-// The directory part of a name ("." for none, "/" for the root) and its last part.
+// The directory part of a name ("." for none, "/" for the root) and its last part. "a//b" is
+// "a/b" to the system, so its directory is "a", as it is for "a/b": one place has one name.
 static std::string dirof(const std::string &p)
 {
 	size_t slash = p.rfind('/');
-	return slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+	if (slash == std::string::npos)
+		return ".";
+	size_t end = p.find_last_not_of('/', slash);
+	return end == std::string::npos ? "/" : p.substr(0, end + 1);
 }
 
 static std::string baseof(const std::string &p) { return p.substr(p.rfind('/') + 1); }
@@ -307,6 +314,24 @@ int outfd(const char *path)
 {
 	int err = 0;
 	return ownfd(path, nullptr, &err);
+}
+
+bool outtty(const char *path)
+{
+	int own = outfd(path);
+	if (own >= 0)
+		return isatty(own);
+	struct stat st;
+	if (stat(path, &st) != 0 || !S_ISCHR(st.st_mode))
+		return false;
+	// Opened only to ask: without blocking (a modem line waits for its carrier) and without
+	// becoming the process's controlling terminal.
+	int fd = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+	if (fd < 0)
+		return false;
+	bool tty = isatty(fd);
+	close(fd);
+	return tty;
 }
 
 // Two outputs are one file when they are the same file, as device and inode say, which also
@@ -463,6 +488,11 @@ FILE *outopen(int slot, const char *path)
 			fd = open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC);
 			if (fd < 0)
 				ioerror(path, errno);
+			// Known by what it is, whichever name or link reached it (the run checks
+			// before it writes anything; this holds should the name change meanwhile).
+			if (slot != ocsv && isatty(fd))
+				failed("will not write %s: it is a terminal, which cannot show a %s", path,
+				       slot == ogif ? "GIF" : "PNG");
 		} else {
 			if (err)
 				ioerror(path, err);

@@ -19,6 +19,7 @@ const char *outname(const char *path);      // how messages name it
 // written ("-", /dev/stdout, /dev/fd/N and the like), -1 for a file of its own.
 bool outsame(const char *a, const char *b);
 int outfd(const char *path);
+bool outtty(const char *path); // a terminal, by whatever name: a descriptor's, a device's or a link's
 
 // The directory of --life -o for n frames. One that exists takes each frame as it is complete,
 // and a failure says how many it holds; a new one is made under a temporary name beside it,

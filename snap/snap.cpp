@@ -343,7 +343,12 @@ static std::string framename(int s)
 {
 	char name[64];
 	snprintf(name, sizeof name, "/vevo-m%.2f-s%03d.png", vevo::getmass(), s);
-	return opt.out + std::string(name);
+	// "frames/" names the directory "frames": the frame's name has one slash before it, as it
+	// has when the directory is made, so that both lead to one place.
+	std::string dir = opt.out;
+	while (dir.size() > 1 && dir.back() == '/')
+		dir.pop_back();
+	return (dir == "/" ? "" : dir) + name;
 }
 
 // The outputs named on the command line, checked against each other before anything is done.
@@ -382,10 +387,12 @@ static void checkoutputs()
 	// whichever name reaches it.
 	for (int a = 0; a < 2; a++) {
 		const char *p = outs[a].path;
-		int fd = p && !(a == 0 && opt.life) ? outfd(p) : -1;
-		if (fd >= 0 && isatty(fd))
-			bad("%s %s: %s is a terminal, which cannot show a %s; redirect it to a file or a pipe", outs[a].name,
-			    p, fd == 1 ? "standard output" : fd == 2 ? "standard error" : "the descriptor", a ? "GIF" : "PNG");
+		if (!p || (a == 0 && opt.life) || !outtty(p))
+			continue;
+		int fd = outfd(p);
+		bad("%s %s: %s is a terminal, which cannot show a %s; redirect it to a file or a pipe", outs[a].name, p,
+		    fd == 1 ? "standard output" : fd == 2 ? "standard error" : fd >= 0 ? "the descriptor" : "it",
+		    a ? "GIF" : "PNG");
 	}
 }
 

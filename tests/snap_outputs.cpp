@@ -17,8 +17,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -311,6 +313,13 @@ TEST(SnapOutputs, EachKindOfTargetIsWrittenAsItIs)
 		 "cannot write D/dir: Is a directory", [](auto &d, auto &) { EXPECT_EQ(snap::list(d / "dir").size(), 0u); }},
 		{"a name ending in / names a directory", [](auto &d) { mkdir((d / "dir").c_str(), 0755); }, {"-o", "D/dir/"},
 		 1, "Is a directory", [](auto &d, auto &) { EXPECT_EQ(snap::list(d / "dir").size(), 0u); }},
+		// As the shell names a directory: "fresh/" is the directory "fresh", made as -o fresh would make it.
+		{"a new -o DIR/ named with its slash, in the working directory", nullptr, {"--life", "-o", "fresh/"}, 0, nullptr,
+		 [](auto &d, auto &) {
+			 EXPECT_EQ(d.list(), std::vector<std::string>{"fresh"});
+			 EXPECT_EQ(snap::list(d / "fresh").size(), 190u);
+			 EXPECT_EQ(pngwidth(d / "fresh/vevo-m1.00-s189.png"), 800);
+		 }},
 		{"a name of 255 bytes, the longest a name may be", nullptr, {"-o", "D/" + n255}, 0, nullptr,
 		 [n255](auto &d, auto &) {
 			 EXPECT_EQ(d.list(), std::vector<std::string>{n255});
@@ -480,10 +489,12 @@ TEST(SnapOutputs, ImagesAreNotWrittenOntoATerminal)
 	// The terminal's output is read as it comes, and the test holds it open until the run is over.
 	int s = open(tty.c_str(), O_RDWR | O_NOCTTY);
 	ASSERT_GE(s, 0);
+	static std::atomic<long> shown;
+	shown = 0;
 	std::thread drain([m] {
 		char b[4096];
-		while (read(m, b, sizeof b) > 0) {
-		}
+		for (ssize_t n; (n = read(m, b, sizeof b)) > 0;)
+			shown += n;
 	});
 	snap::how h;
 	h.setup = [tty] {
@@ -496,7 +507,23 @@ TEST(SnapOutputs, ImagesAreNotWrittenOntoATerminal)
 		auto r = snap::run(args, h);
 		ended(r, 2, "standard output is a terminal");
 	}
+	// The terminal by its own name, or by a link to it, whatever standard output is: refused by
+	// what the file is, before anything is written.
+	snap::tmpdir d;
+	symlink(tty.c_str(), (d / "screen.png").c_str());
+	for (auto args : {std::vector<std::string>{"-o", tty}, {"--life", "--gif", tty}, {"-o", d / "screen.png"},
+			  {"--life", "--csv", d / "t.csv", "--gif", tty}}) {
+		SCOPED_TRACE(args[args.size() - 2] + " " + args.back());
+		auto r = snap::run(args);
+		ended(r, 2, "is a terminal");
+		EXPECT_EQ(d.list(), std::vector<std::string>{"screen.png"});
+	}
+	// What a refused run wrote would be there by now, or soon: give the reader a moment.
+	std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	EXPECT_EQ(shown, 0);
 	auto r = snap::run({"--life", "--csv", "-"}, h);
+	EXPECT_EQ(r.status, 0) << r.err;
+	r = snap::run({"--life", "--csv", tty});
 	EXPECT_EQ(r.status, 0) << r.err;
 	close(s);
 	drain.join();
@@ -534,6 +561,12 @@ TEST(SnapOutputs, TwoOutputsThatAreOneFileAreRefused)
 		 }},
 		{"the first frame of a new -o DIR", nullptr, {"--life", "-o", "D/fr", "--gif", "D/fr/vevo-m1.00-s000.png"}, 2,
 		 "-o and --gif name the same file (D/fr/vevo-m1.00-s000.png is the frame of step 0 in ", nothing},
+		{"the first frame of a new -o DIR/ named with its slash", nullptr,
+		 {"--life", "-o", "D/new/", "--csv", "D/new/vevo-m1.00-s000.png"}, 2,
+		 "-o and --csv name the same file (D/new/vevo-m1.00-s000.png is the frame of step 0 in ", nothing},
+		{"a frame of a new -o DIR named with doubled slashes", nullptr,
+		 {"--mass", "8.0", "--life", "-o", "D/new//", "--gif", "D//new//vevo-m8.00-s180.png"}, 2,
+		 "-o and --gif name the same file", nothing},
 		{"the last frame of an existing -o DIR, reached through ..",
 		 [](auto &d) {
 			 mkdir((d / "fr").c_str(), 0755);
@@ -572,6 +605,12 @@ TEST(SnapOutputs, TwoOutputsThatAreOneFileAreRefused)
 		 [](auto &d, auto &) {
 			 EXPECT_FALSE(snap::readgif(d / "a.out").empty());
 			 EXPECT_EQ(slurp(d / "sub/a.out"), table(d));
+		 }},
+		{"a GIF inside a new -o DIR, named with a doubled slash", nullptr,
+		 {"--mass", "8.0", "--life", "-o", "D/fr", "--gif", "D/fr//life.gif"}, 0, nullptr,
+		 [](auto &d, auto &) {
+			 EXPECT_EQ(snap::list(d / "fr").size(), 182u);
+			 EXPECT_FALSE(snap::readgif(d / "fr/life.gif").empty());
 		 }},
 		// Named like a frame of 2.00 solar masses: inside a new directory, it appears with it.
 		{"a GIF inside a new -o DIR", nullptr, {"--life", "-o", "D/fr", "--gif", "D/fr/vevo-m2.00-s000.png"}, 0,
@@ -708,6 +747,10 @@ TEST(SnapOutputs, SignalsAndLimitsMidLifeLeaveOnlyWholeFiles)
 		{"SIGHUP ignored from the start, as by nohup", SIGHUP, -1, 0, 0, nullptr,
 		 {"--life", "-o", "D/f", "--gif", "D/f.gif"}, [] { signal(SIGHUP, SIG_IGN); }},
 		{"SIGTERM into a new directory", SIGTERM, -1, 0, 128 + SIGTERM, nullptr, fresh},
+		// No program can catch it: the old files stay whole, and what is left are temporaries by
+		// the names the manual gives, which no later run touches.
+		{"SIGKILL", SIGKILL, -1, 0, 128 + SIGKILL, nullptr},
+		{"SIGKILL into a new directory", SIGKILL, -1, 0, 128 + SIGKILL, nullptr, fresh},
 		// The GIF grows past 40 KB some steps into the life, the PNGs stay below.
 		{"ulimit -f 40 (KB)", 0, RLIMIT_FSIZE, 40 * 1024, 1, "cannot write D/f.gif: File too large",
 		 {"--life", "-o", "D/f", "--gif", "D/f.gif"}},
@@ -743,7 +786,17 @@ TEST(SnapOutputs, SignalsAndLimitsMidLifeLeaveOnlyWholeFiles)
 		}
 		auto r = ch.wait();
 		ended(r, c.status, c.says ? subst(c.says, d).c_str() : nullptr);
-		EXPECT_EQ(hidden(d.path), std::vector<std::string>{});
+		if (c.sig == SIGKILL) {
+			// .NAME.XXXXXX beside the file it was to become, or the new directory's
+			// .new.XXXXXX with its frames.
+			static const std::regex left(R"((/\.new\.[A-Za-z0-9]{6})?(/f)?)"
+						     R"(/\.(f\.gif|new|vevo-m1\.00-s\d{3}\.png)\.[A-Za-z0-9]{6})");
+			for (auto &h : hidden(d.path)) {
+				EXPECT_TRUE(std::regex_match(h.substr(d.path.size()), left)) << h;
+			}
+		} else {
+			EXPECT_EQ(hidden(d.path), std::vector<std::string>{});
+		}
 		bool done = r.status == 0;
 		EXPECT_EQ(slurp(d / "f.gif") == "old gif", !done);
 		EXPECT_EQ(slurp(lastpng) == "old png", !done || c.args[2] != "D/f");
@@ -753,7 +806,7 @@ TEST(SnapOutputs, SignalsAndLimitsMidLifeLeaveOnlyWholeFiles)
 		int scale = c.args.back() == "2" ? 2 : 1;
 		for (auto &n : snap::list(d / "f")) {
 			SCOPED_TRACE(n);
-			if (d / ("f/" + n) != lastpng || done) {
+			if (n[0] != '.' && (d / ("f/" + n) != lastpng || done)) {
 				EXPECT_EQ(pngwidth(d / ("f/" + n)), 800 * scale);
 			}
 		}

@@ -110,10 +110,19 @@ TEST_F(Program, GeometryPartsLeftOutKeepTheDefaults)
 		{"1024x768", 100, 100, 1024, 768},    {"x768", 100, 100, 800, 768},   {"1024", 100, 100, 1024, 600},
 		{"=640x480-10+20", 630, 20, 640, 480}, {"1x1+0+0", 0, 0, 1, 1},       {"16384x1+0+0", 0, 0, 16384, 1},
 		{"1x16384+0+0", 0, 0, 1, 16384},
+		// An offset after '+' may have a sign of its own: left of and above the screen's edge.
+		{"800x600+-5+-5", -5, -5, 800, 600},  {"+-32768+-32768", -32768, -32768, 800, 600},
+		// Leading zeros write the same number.
+		{"000001x000001+0+0", 0, 0, 1, 1},    {"0000000000640x00480+007+0000000009", 7, 9, 640, 480},
 	};
 	for (auto &c : cases) {
 		SCOPED_TRACE(c.g);
-		launch({VEVO_BIN, "-geometry", c.g});
+		// A window that never appears fails its row alone: the rows after it still run.
+		std::string why;
+		bool up = xd::start({VEVO_BIN, "-geometry", c.g}, why);
+		EXPECT_TRUE(up) << why;
+		if (!up)
+			continue;
 		int x, y, w, h;
 		xd::geometry(x, y, w, h);
 		EXPECT_EQ(x, c.x);
@@ -130,7 +139,8 @@ TEST_F(Program, GeometryPartsLeftOutKeepTheDefaults)
 TEST_F(Program, MalformedOrAbsurdGeometryIsRefusedInOneLine)
 {
 	for (const char *g : {"abc", "x", "", "1024x", "-1x-1", "1024x768+0+0junk", "0x0", "800x0", "99999x99999",
-			      "16385x600", "600x16385", "5x-5", "+40000+0", "+0-40000", "99999999999x600"}) {
+			      "16385x600", "600x16385", "5x-5", "+40000+0", "+0-40000", "99999999999x600",
+			      "+-32769+0", "+0+-32769", "--32768+0", "0000099999x600"}) {
 		SCOPED_TRACE(std::string("'") + g + "'");
 		int status = -1;
 		std::string out, err, why;
@@ -140,9 +150,15 @@ TEST_F(Program, MalformedOrAbsurdGeometryIsRefusedInOneLine)
 		EXPECT_EQ(err.rfind(std::string("vevo: -geometry '") + g + "'", 0), 0u) << err;
 		EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
 	}
-	// The last -geometry counts, as GLUT takes it; the word after -display is its value.
+	// No value at all: the program's own line and status, as for a wrong one.
 	int status = -1;
 	std::string out, err, why;
+	EXPECT_TRUE(xd::ends({VEVO_BIN, "-geometry"}, 10, status, out, err, why)) << why;
+	EXPECT_EQ(status, 2);
+	EXPECT_EQ(out, "");
+	EXPECT_EQ(err.rfind("vevo: -geometry needs a value", 0), 0u) << err;
+	EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+	// The last -geometry counts, as GLUT takes it; the word after -display is its value.
 	EXPECT_TRUE(xd::ends({VEVO_BIN, "-geometry", "800x600", "-geometry", "abc"}, 10, status, out, err, why)) << why;
 	EXPECT_EQ(status, 2);
 	launch({VEVO_BIN, "-geometry", "abc", "-geometry", "+5+6"});
