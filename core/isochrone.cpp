@@ -89,8 +89,9 @@ static void lumtext(double l, char *out, int n)
 }
 
 // The main sequence as a line from each hundredth to the next, the evolved stars as single
-// points, all in white under the program's dots: the dots keep their colours on top, and the
-// line shows what lies between them. A point outside the box is left out, as the members are.
+// points, all in white over the program's dots: a line one pixel wide leaves each five-pixel dot
+// its colour on both sides, and shows what lies between them. A point outside the box is left
+// out, as the members are.
 void drawisochrone(double a)
 {
 	int px0 = 0, py0 = 0, prev = 0;

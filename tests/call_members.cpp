@@ -1,0 +1,181 @@
+// call_members.cpp: call level: a real cluster's members on the diagram (their crosses, the hot
+// stars' bars, those outside the box counted), and the model's line on the grid of hundredths
+// with its turn-off, against pixels placed by the diagram's own mapping.
+#include <gtest/gtest.h>
+
+#include "contrast.h"
+#include "gldouble.h"
+#include "viewstate.h"
+#include "internal.h"
+
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class Members : public ::testing::Test {
+protected:
+	void SetUp() override { fresh(); }
+	void TearDown() override { fresh(); }
+};
+
+using pixels = std::set<std::pair<int, int>>;
+
+// The diagram's mapping: 340 pixels a unit of log Teff, hotter to the left, 85 a unit of log L,
+// log Teff 0 at x = 1900 and log L 0 at y = 480, truncated after adding a half.
+int col(double teff) { return (int)(std::log10(teff) * -340.0 + 1900.0 + 0.5); }
+int row(double lum) { return (int)(480.0 - std::log10(lum) * 85.0 + 0.5); }
+
+// The frame's pixels, as 8-bit colours.
+std::vector<contrast::rgb> frame()
+{
+	std::vector<contrast::rgb> v;
+	for (int y = 0; y < pich; y++)
+		for (int x = 0; x < picw; x++)
+			v.push_back({(int)std::lround(gd::fb[y][x][0] * 255), (int)std::lround(gd::fb[y][x][1] * 255),
+				     (int)std::lround(gd::fb[y][x][2] * 255)});
+	return v;
+}
+
+std::vector<contrast::rgb> composed()
+{
+	gd::reset();
+	vevo::compose();
+	EXPECT_TRUE(gd::errors.empty());
+	return frame();
+}
+
+// The pixels where two frames differ.
+pixels changed(const std::vector<contrast::rgb> &a, const std::vector<contrast::rgb> &b)
+{
+	pixels p;
+	for (size_t i = 0; i < a.size(); i++)
+		if (!(a[i] == b[i]))
+			p.insert({(int)(i % picw), (int)(i / picw)});
+	return p;
+}
+
+const contrast::rgb black = {0, 0, 0};
+
+// Each member in the box is a diagonal cross five pixels across at its place, in one grey; a hot
+// star's bar runs from teff + dteff to teff^2 / (teff + dteff), its mirror in log Teff, stopping
+// at the box's edge (x = 64, log Teff 5.4). Nothing else of the frame changes. Far from the star
+// (1 solar mass, step 0) and the captions, so that nothing is drawn over them.
+TEST_F(Members, EachIsACrossAtItsPlaceAndAHotStarHasItsBar)
+{
+	struct {
+		double teff, lum, dteff;
+		int flags;
+		double hot, cool; // the bar's ends, K; 0: none
+	} cases[] = {
+		{8000.0, 50.0, 0.0, 0, 0, 0},
+		{4800.0, 60.0, 0.0, 0, 0, 0},
+		{20000.0, 1000.0, 3000.0, vevo::memberhot, 23000.0, 20000.0 * 20000.0 / 23000.0},
+		{12000.0, 3.0, 1800.0, vevo::memberhot, 13800.0, 12000.0 * 12000.0 / 13800.0},
+		{200000.0, 100.0, 80000.0, vevo::memberhot, std::pow(10.0, 5.4), 200000.0 * 200000.0 / 280000.0},
+		{9000.0, 20.0, 900.0, 0, 0, 0}, // an uncertainty without the flag draws no bar
+	};
+	for (auto &c : cases) {
+		SCOPED_TRACE(testing::Message() << c.teff << " K " << c.lum << " L");
+		fresh();
+		reach(1.0, 0);
+		auto before = composed();
+		ASSERT_EQ(vevo::addmember(c.teff, c.lum, c.dteff, c.flags), 1);
+		auto after = composed();
+		int x = col(c.teff), y = row(c.lum);
+		pixels want;
+		for (int k = -2; k <= 2; k++)
+			want.insert({x + k, y + k}), want.insert({x + k, y - k});
+		if (c.hot > 0)
+			for (int i = col(c.hot); i <= col(c.cool); i++)
+				want.insert({i, y});
+		EXPECT_EQ(changed(before, after), want);
+		for (auto p : want)
+			EXPECT_EQ(after[p.second * picw + p.first], (contrast::rgb{153, 153, 153})) << p.first << "," << p.second;
+		EXPECT_EQ(vevo::membersout(), 0);
+	}
+}
+
+// Beyond any edge of the box a member is counted and not drawn: the frame stays the model's own.
+TEST_F(Members, OutsideTheBoxCountedNotDrawn)
+{
+	reach(2.0, 60);
+	auto before = composed();
+	struct {
+		double teff, lum;
+	} out[] = {{5000.0, 0.05}, {5000.0, 2e5}, {1800.0, 1.0}, {300000.0, 10.0}, {1500.0, 1e-3}};
+	ASSERT_EQ(vevo::addmember(6000.0, 2.0, 0.0, 0), 1);
+	for (auto &o : out)
+		ASSERT_EQ(vevo::addmember(o.teff, o.lum, 0.0, 0), 1);
+	EXPECT_EQ(vevo::nmembers(), 6);
+	EXPECT_EQ(vevo::membersout(), 5);
+	auto after = composed();
+	pixels p = changed(before, after);
+	EXPECT_EQ(p.size(), 9u); // the one in the box
+	for (auto q : p)
+		EXPECT_LE(std::abs(q.first - col(6000.0)) + std::abs(q.second - row(2.0)), 4);
+}
+
+// A member that is not a star's numbers is left out, as is one past the last place; clearing
+// gives the model's own frame again, and the desktop's frame never shows members.
+TEST_F(Members, BadNumbersAndAFullListAreRefused)
+{
+	struct {
+		double teff, lum, dteff;
+	} bad[] = {{0.0, 1.0, 0.0},      {-5000.0, 1.0, 0.0},    {5000.0, 0.0, 0.0},     {5000.0, -1.0, 0.0},
+		   {5000.0, 1.0, -10.0}, {NAN, 1.0, 0.0},        {5000.0, NAN, 0.0},     {5000.0, 1.0, NAN},
+		   {INFINITY, 1.0, 0.0}, {5000.0, INFINITY, 0.0}, {5000.0, 1.0, INFINITY}};
+	for (auto &b : bad) {
+		SCOPED_TRACE(testing::Message() << b.teff << " " << b.lum << " " << b.dteff);
+		EXPECT_EQ(vevo::addmember(b.teff, b.lum, b.dteff, vevo::memberhot), 0);
+		EXPECT_EQ(vevo::nmembers(), 0);
+	}
+	for (int k = 0; k < vevo::maxmembers; k++)
+		ASSERT_EQ(vevo::addmember(5000.0 + k, 1.0, 0.0, 0), 1);
+	EXPECT_EQ(vevo::addmember(5000.0, 1.0, 0.0, 0), 0);
+	EXPECT_EQ(vevo::nmembers(), (int)vevo::maxmembers);
+
+	reach(1.0, 0);
+	gd::reset();
+	display();
+	auto desk = gd::log;
+	vevo::clearmembers();
+	EXPECT_EQ(vevo::nmembers(), 0);
+	gd::reset();
+	display();
+	ASSERT_EQ(gd::log.size(), desk.size());
+	for (size_t i = 0; i < desk.size(); i++)
+		ASSERT_EQ(gd::log[i].a, desk[i].a) << "call " << i;
+	gd::reset();
+	vevo::compose();
+	ASSERT_EQ(gd::log.size(), desk.size());
+	for (size_t i = 0; i < desk.size(); i++)
+		ASSERT_EQ(gd::log[i].a, desk[i].a) << "call " << i;
+}
+
+// The members' grey is legible in both colour maps (3:1 asked of marks against the black
+// background) and is no colour that anything else of a busy frame has, in either map.
+TEST_F(Members, GreyIsLegibleInBothMapsAndTheirsAlone)
+{
+	reach(3.0, 120);
+	vevo::setcluster(1);
+	vevo::keep(1.0), vevo::keep(5.0), vevo::keep(9.0);
+	vevo::setage(3.0);
+	std::set<std::vector<int>> others;
+	for (auto c : composed())
+		for (auto m : {c, contrast::mapped(c)})
+			others.insert({m.r, m.g, m.b});
+	// Hot and faint: apart from every track, dot and line of this frame.
+	vevo::addmember(20000.0, 0.3, 0.0, 0);
+	auto f = composed();
+	contrast::rgb grey = f[(row(0.3) + 2) * picw + col(20000.0) + 2];
+	for (auto m : {grey, contrast::mapped(grey)}) {
+		EXPECT_GE(contrast::ratio(m, black), 3.0);
+		EXPECT_EQ(others.count({m.r, m.g, m.b}), 0u) << m.r << " " << m.g << " " << m.b;
+	}
+}
+
+}
