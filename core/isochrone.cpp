@@ -9,12 +9,13 @@ static_assert(ngrid == (int)(100.0 * (massmax - massmin) + 1.5), "one grid mass 
 
 // Each grid mass's ages, places and stages at every step, made on its first use: the model's
 // own track cache holds 256 masses, and a grid of 921 read at every frame would remake each
-// track each time. Static, so that no frame allocates (about 3 MB).
+// track each time. Kept whole, so that the line lies exactly where the model puts each star;
+// static, so that no frame allocates (4.4 MB).
 enum { nsteps = 190 };
 static unsigned char made[ngrid];
 static short lastof[ngrid];
 static double ages[ngrid][nsteps];
-static float px[ngrid][nsteps], py[ngrid][nsteps];
+static double px[ngrid][nsteps], py[ngrid][nsteps];
 static unsigned char stages[ngrid][nsteps];
 
 static double gridmass(int j) { return ((int)(100.0 * massmin + 0.5) + j) * 0.01; }
@@ -28,8 +29,8 @@ static void make(int j)
 		int st;
 		star(m, s, &x, &y, &r, &st);
 		ages[j][s] = agestep(m, s);
-		px[j][s] = (float)x;
-		py[j][s] = (float)y;
+		px[j][s] = x;
+		py[j][s] = y;
 		stages[j][s] = (unsigned char)st;
 	}
 	lastof[j] = (short)l;

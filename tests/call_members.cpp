@@ -178,4 +178,122 @@ TEST_F(Members, GreyIsLegibleInBothMapsAndTheirsAlone)
 	}
 }
 
+// ---- the model's line on the grid of hundredths ----
+
+// The vertices of the first white run of calls after the cluster's dots: the grid's line, its
+// evolved stars and its turn-off's square.
+pixels gridline()
+{
+	pixels v;
+	size_t i = 0;
+	while (i < gd::log.size() && gd::log[i].fn != "glFlush")
+		i++;
+	bool in = false;
+	for (; i < gd::log.size(); i++) {
+		const gd::call &c = gd::log[i];
+		if (c.fn == "glColor4f") {
+			bool white = c.a[0] == 1.0 && c.a[1] == 1.0 && c.a[2] == 1.0;
+			if (in && !white)
+				break;
+			in = white;
+		} else if (in && c.fn == "glVertex2i") {
+			v.insert({(int)c.a[0], (int)c.a[1]});
+		}
+	}
+	return v;
+}
+
+// Every hundredth still there at the age and inside the box lies on the white line or is a white
+// point of it, where the model's own calls put it; the main sequence's neighbours are joined
+// (no gap wider than a pixel between them); nothing of it lies outside the box.
+TEST_F(Members, GridLineThroughEveryHundredthInTheCluster)
+{
+	for (double a : {34.7, 7.08, 1.0, 0.05}) {
+		SCOPED_TRACE(a);
+		fresh();
+		reach(1.0, 0);
+		vevo::setcluster(1);
+		vevo::setage(a);
+		gd::reset();
+		vevo::compose();
+		pixels line = gridline();
+		int n = 0, px = 0, py = 0, prev = 0;
+		for (int h = 80; h <= 1000; h++) {
+			double m = h * 0.01, x, y, r;
+			int s = vevo::clusterstep(m, a), st;
+			if (s < 0) {
+				prev = 0;
+				continue;
+			}
+			vevo::star(m, s, &x, &y, &r, &st);
+			if (x < 3.3 || x > 5.4 || y < -1.0 || y > 5.0) {
+				prev = 0;
+				continue;
+			}
+			int ix = (int)(x * -340.0 + 1900.5), iy = (int)(480.0 - y * 85.0 + 0.5);
+			EXPECT_EQ(line.count({ix, iy}), 1u) << "mass " << m;
+			if (prev && st == stagems && (std::abs(ix - px) > 1 || std::abs(iy - py) > 1)) {
+				// A point of the line between the two neighbours, one pixel on from the lighter.
+				bool joined = false;
+				for (int dx = -1; dx <= 1; dx++)
+					for (int dy = -1; dy <= 1; dy++)
+						joined |= (dx || dy) && line.count({px + dx, py + dy});
+				EXPECT_TRUE(joined) << "mass " << m;
+			}
+			prev = st == stagems, px = ix, py = iy, n++;
+		}
+		EXPECT_GT(n, 300);
+		for (auto p : line) {
+			EXPECT_GE(p.first, 64 - 4);
+			EXPECT_LE(p.second, 565 + 4);
+		}
+	}
+}
+
+// The grid's turn-off is named inside the box's top left corner, white on the diagram: its mass,
+// Teff and L, or that it lies above the grid or that there is none; and marked with a square
+// nine pixels across around the star.
+TEST_F(Members, GridTurnOffNamedAndMarked)
+{
+	struct {
+		int lang;
+		double age;
+		const char *text;
+	} cases[] = {
+		{1, 34.7, "Isochrone turn-off: 1.37 Msun 6279 K 6.74 Lsun"},
+		{0, 7.08, "等時線の転向点: 2.32太陽質量 8357 K 67.6太陽光度"},
+		{1, 1.0, "Isochrone turn-off: 5.05 Msun 14646 K 1460 Lsun"},
+		{0, agemin, "等時線の転向点:>10.00"},
+		{1, 300.0, "Isochrone turn-off: none"},
+	};
+	for (auto &c : cases) {
+		SCOPED_TRACE(c.text);
+		fresh();
+		reach(1.0, 0);
+		lang = c.lang;
+		vevo::setcluster(1);
+		vevo::setage(c.age);
+		auto got = composed();
+		gd::reset();
+		glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+		render_jstring(72, 76, c.text);
+		auto want = frame();
+		// The band of the caption's rows, right of the axis: its white pixels are the text's.
+		for (int y = 61; y <= 76; y++)
+			for (int x = 66; x < 778; x++) {
+				const contrast::rgb w = {255, 255, 255};
+				bool a = got[y * picw + x] == w, b = want[y * picw + x] == w;
+				ASSERT_EQ(a, b) << "pixel " << x << "," << y;
+			}
+		double m, t, l;
+		vevo::isoturnoff(c.age, &m, &t, &l);
+		if (m <= 0.0)
+			continue;
+		int ix = col(t), iy = row(l);
+		for (int k = -4; k <= 4; k++)
+			for (auto p : {std::make_pair(ix + k, iy - 4), {ix + k, iy + 4}, {ix - 4, iy + k}, {ix + 4, iy + k}})
+				EXPECT_EQ(got[p.second * picw + p.first], (contrast::rgb{255, 255, 255})) << p.first << "," << p.second;
+	}
+}
+
 }

@@ -207,8 +207,8 @@ TEST_F(Misfit, GridTurnOffIsTheHeaviestHundredthOnTheMainSequence)
 		double m, t, l;
 		vevo::isoturnoff(a, &m, &t, &l);
 		EXPECT_EQ(std::lround(m * 100), std::lround(want * 100));
-		EXPECT_NEAR(t, want == vevo::turnnone ? 0.0 : std::pow(10.0, wx), 2e-6 * t);
-		EXPECT_NEAR(l, want == vevo::turnnone ? 0.0 : std::pow(10.0, wy), 2e-6 * l);
+		EXPECT_DOUBLE_EQ(t, want == vevo::turnnone ? 0.0 : std::pow(10.0, wx));
+		EXPECT_DOUBLE_EQ(l, want == vevo::turnnone ? 0.0 : std::pow(10.0, wy));
 	}
 	double m, t, l;
 	vevo::isoturnoff(agemin, &m, &t, &l);
