@@ -208,7 +208,9 @@ pixels gridline()
 // (no gap wider than a pixel between them); nothing of it lies outside the box.
 TEST_F(Members, GridLineThroughEveryHundredthInTheCluster)
 {
-	for (double a : {34.7, 7.08, 1.0, 0.05}) {
+	// The last age is exactly the one of a step of 1.5 solar masses: the star stands at that
+	// step, not the one before.
+	for (double a : {34.7, 7.08, 1.0, 0.05, vevo::agestep(1.5, 60)}) {
 		SCOPED_TRACE(a);
 		fresh();
 		reach(1.0, 0);

@@ -169,6 +169,32 @@ TEST_F(Misfit, EachSideIsTheMeanOfItsStarsPenalties)
 	EXPECT_LE(vevo::misfit(a, 1), above / n + 1e-9);
 }
 
+// A member apart from every grid star but one costs the square of its distance to that star, in
+// units of 0.02 in log Teff and 0.1 in log L, over 9, until 3 units: a member 0.25 above the
+// grid's brightest star (2.5 units) costs 6.25 / 9, 0.35 above it a whole one.
+TEST_F(Misfit, PenaltyIsTheSquaredDistanceToTheNearestUntilThreeUnits)
+{
+	for (double a : {34.7, 7.08}) {
+		SCOPED_TRACE(a);
+		std::vector<pt> g = gridstars(a);
+		pt top = g[0];
+		for (pt p : g)
+			top = p.y > top.y ? p : top;
+		int near = 0;
+		for (pt p : g)
+			near += p.y > top.y - 0.4;
+		ASSERT_EQ(near, 1) << "the brightest is not alone";
+		struct {
+			double dx, dy, want;
+		} cases[] = {{0.0, 0.25, 6.25 / 9}, {0.0, 0.1, 1.0 / 9}, {0.0, 0.35, 1.0}, {-0.03, 0.2, (2.25 + 4.0) / 9}};
+		for (auto &c : cases) {
+			vevo::clearmembers();
+			vevo::addmember(std::pow(10.0, top.x + c.dx), std::pow(10.0, top.y + c.dy), 0.0, 0);
+			EXPECT_NEAR(vevo::misfit(a, 0), c.want, 1e-9) << c.dx << " " << c.dy;
+		}
+	}
+}
+
 // A hot star's Teff is uncertain: the same offset from the model costs it less with its bar.
 TEST_F(Misfit, HotStarsUncertaintyWidensItsReach)
 {
