@@ -89,8 +89,8 @@ static void lumtext(double l, char *out, int n)
 	snprintf(out, n, l < 10.0 ? "%.2f" : l < 100.0 ? "%.1f" : "%.0f", l);
 }
 
-// The main sequence as a line from each hundredth to the next, the evolved stars as single
-// points, all in white over the program's dots: a line one pixel wide leaves each five-pixel dot
+// The main sequence as a line from each hundredth to the next, the evolved stars as discs three
+// pixels across (smaller than the program's dots, which are five), all in white over the program's dots: a line one pixel wide leaves each five-pixel dot
 // its colour on both sides, and shows what lies between them. A point outside the box is left
 // out, as the members are. Neighbouring hundredths often share a pixel: each is drawn once.
 void drawisochrone(double a)
@@ -112,7 +112,9 @@ void drawisochrone(double a)
 			continue;
 		}
 		topixel(x, y, &ix, &iy);
-		if (ix != px0 || iy != py0)
+		if (st != stagems)
+			gcirclef(ix, iy, 1, 1);
+		else if (ix != px0 || iy != py0)
 			gline(prev ? px0 : ix, prev ? py0 : iy, ix, iy);
 		prev = st == stagems, px0 = ix, py0 = iy;
 	}
