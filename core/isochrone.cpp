@@ -20,20 +20,22 @@ static unsigned char stages[ngrid][nsteps];
 
 static double gridmass(int j) { return ((int)(100.0 * massmin + 0.5) + j) * 0.01; }
 
+// What agestep() and star() give for each step, bit for bit, from one walk: the track made once,
+// the lifetime once, each step's age once (the model's calls would make each twice).
 static void make(int j)
 {
-	double m = gridmass(j);
-	int l = last(m);
-	for (int s = 0; s <= l; s++) {
-		double x, y, r;
-		int st;
-		star(m, s, &x, &y, &r, &st);
-		ages[j][s] = agestep(m, s);
+	const owntrack &t = trackof(gridmass(j));
+	double m = t.h * 0.01, life = lifeof(m);
+	for (int s = 0; s <= t.last; s++) {
+		double f, x, y;
+		int i;
+		ages[j][s] = ageof(m, s, life, &i, &f);
+		curvept(t.x, t.y, t.x1, t.y1, t.hh, i, f, &x, &y);
 		px[j][s] = x;
 		py[j][s] = y;
-		stages[j][s] = (unsigned char)st;
+		stages[j][s] = (unsigned char)stageof(i, m);
 	}
-	lastof[j] = (short)l;
+	lastof[j] = (short)t.last;
 	made[j] = 1;
 }
 
