@@ -114,9 +114,11 @@ void drawisochrone(double a)
 			continue;
 		}
 		topixel(x, y, &ix, &iy);
-		if (st != stagems)
+		if (ix == px0 && iy == py0)
+			; // drawn already: white dwarfs of neighbouring masses pile up at the track's end
+		else if (st != stagems)
 			gcirclef(ix, iy, 1, 1);
-		else if (ix != px0 || iy != py0)
+		else
 			gline(prev ? px0 : ix, prev ? py0 : iy, ix, iy);
 		prev = st == stagems, px0 = ix, py0 = iy;
 	}
