@@ -33,6 +33,11 @@ static const char *const texts[][2] = {
 	// dwarfs").
 	{"白色矮星 ", " white dwarf"},
 	{" 個", " white dwarfs"},
+	// The turn-off of the model's fine grid, inside the diagram's top left corner: the name,
+	// then its mass, Teff and L with their units after them.
+	{"等時線の転向点:", "Isochrone turn-off:"},
+	{"太陽質量", " Msun"},
+	{"太陽光度", " Lsun"},
 };
 
 const char *captext(int k, int en) { return texts[k][en ? 1 : 0]; }

@@ -47,12 +47,14 @@ void display()
 // that has nothing to show draws nothing, so that with the cluster off, no track kept and no age
 // set the frame is display()'s call for call.
 static void diagram(double, double) { hr(); }
+static void members(double, double) { vevo::drawmembers(); }
 static void kepttracks(double, double a) { vevo::drawkept(a); }
 static void cluster(double, double a)
 {
 	if (!vevo::clon)
 		return;
 	vevo::drawcluster(a);
+	vevo::drawisochrone(a);
 	vevo::drawturnoff(a);
 	vevo::drawdwarfs(a);
 }
@@ -69,8 +71,9 @@ static void star(double t, double) { vevo::drawcurrent(t, vevo::clon); }
 // and under the captions and the star, which stay on top as in display().
 static void (*const layers[])(double t, double a) = {
 	diagram,    // the current track, the frame, its axes and lines
+	members,    // a real cluster's observed stars
 	kepttracks, // each kept track with its star's ring
-	cluster,    // the cluster's dots, its turn-off and its white dwarfs' count
+	cluster,    // the cluster's dots, its grid line, its turn-off and its white dwarfs' count
 	legend,     // the kept tracks' masses
 	captions,   // mass, age and stage
 	star,       // the current star

@@ -30,6 +30,7 @@ void start()
 	memset(yy1, 0, sizeof yy1), memset(hh, 0, sizeof hh), memset(zz, 0, sizeof zz);
 	memset(zz1, 0, sizeof zz1), memset(aa, 0, sizeof aa), memset(bb, 0, sizeof bb);
 	vevo::clusterstart();
+	vevo::clearmembers();
 }
 
 int stylekey(unsigned char key)

@@ -10,7 +10,7 @@
 #include "internal.h"
 
 // The state as the program has it when main begins: the core's start() values, the step, track
-// limits and the track's arrays at zero, the cluster off, no age set and no track kept.
+// limits and the track's arrays at zero, the cluster off, no age set, no track kept and no members.
 void fresh();
 
 // The state after keys pressed from the start, through the core's key actions, with a frame
