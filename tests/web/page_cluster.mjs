@@ -421,8 +421,9 @@ async function links(b, base) {
   await page.close();
 }
 
+let b; // the browser
 await run(opt, async ({ base, start }) => {
-  const b = await start({ lang: 'en' });
+  b = await start({ lang: 'en' });
   await session(`${opt.browser} the link of a cluster at 3.5 billion years`, () => linked(b, base));
   await session(`${opt.browser} stepping the age`, () => stepping(b, base));
   await session(`${opt.browser} kept tracks`, () => keeping(b, base));

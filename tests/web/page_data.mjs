@@ -223,8 +223,9 @@ async function language(b, base, lang) {
   await page.close();
 }
 
+let b; // the browser
 await run(opt, async ({ base, start }) => {
-  const b = await start({ viewport: { width: 1024, height: 768 } });
+  b = await start({ viewport: { width: 1024, height: 768 } });
   await session(`${opt.browser} data in English`, () => language(b, base, 'en'));
   await session(`${opt.browser} data in Japanese`, () => language(b, base, 'ja'));
 });

@@ -137,8 +137,9 @@ async function japanese(b, base) {
   await page.close();
 }
 
+let b; // the browser
 await run(opt, async ({ base, start }) => {
-  const b = await start();
+  b = await start();
   await session(`${opt.browser} full screen's controls`, () => lesson(b, base));
   await session(`${opt.browser} full screen in Japanese`, () => japanese(b, base));
 });

@@ -239,8 +239,9 @@ async function sliderSession(b, base) {
   await s.page.close();
 }
 
+let b; // the browser
 await run(opt, async ({ base, start }) => {
-  const b = await start({ viewport: { width: 1024, height: 768 } });
+  b = await start({ viewport: { width: 1024, height: 768 } });
   await session(`${opt.browser} jump keys`, () => keys(b, base));
   await session(`${opt.browser} jump buttons`, () => buttonSession(b, base));
   await session(`${opt.browser} sliders`, () => sliderSession(b, base));

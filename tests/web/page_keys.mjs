@@ -187,8 +187,9 @@ async function tap(t, base) {
   await page.close();
 }
 
+let b; // the browser
 await run(opt, async ({ base, start }) => {
-  const b = await start({ lang: 'en', viewport: { width: 1024, height: 768 } });
+  b = await start({ lang: 'en', viewport: { width: 1024, height: 768 } });
   await session(`${opt.browser} keys after a pointer`, () => pointer(b, base));
   await session(`${opt.browser} keys after Tab`, () => keyboard(b, base));
   await session(`${opt.browser} the mass slider in words`, () => valuewords(b, base));

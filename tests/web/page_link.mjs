@@ -298,8 +298,9 @@ async function copying(b, base) {
   await page.close();
 }
 
+let b; // the browser
 await run(opt, async ({ base, start }) => {
-  const b = await start({ lang: 'en', viewport: { width: 1024, height: 768 } });
+  b = await start({ lang: 'en', viewport: { width: 1024, height: 768 } });
   await session(`${opt.browser} opening addresses`, () => addresses(b, base));
   await session(`${opt.browser} the address follows`, () => rewriting(b, base));
   await session(`${opt.browser} a hash changed by hand`, () => byHand(b, base));

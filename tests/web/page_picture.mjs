@@ -132,8 +132,9 @@ async function contrast(b, base) {
   await plain.close();
 }
 
+let b; // the browser
 await run(opt, async ({ base, start }) => {
-  const b = await start();
+  b = await start();
   await session(`${opt.browser} the picture in English`, () => pictures(b, base));
   await session(`${opt.browser} high contrast`, () => contrast(b, base));
 }, { after: [() => model.close(), () => fs.rmSync(tmp, { recursive: true, force: true })] });

@@ -339,8 +339,9 @@ async function quiet(b, base) {
   await reduced.close();
 }
 
+let b; // the browser
 await run(opt, async ({ base, start }) => {
-  const b = await start({ viewport: { width: 1024, height: 768 } });
+  b = await start({ viewport: { width: 1024, height: 768 } });
   await session(`${opt.browser} play in English`, () => english(b, base));
   await session(`${opt.browser} play in Japanese`, () => japanese(b, base));
   await session(`${opt.browser} a pace changed while playing`, () => paceChange(b, base));

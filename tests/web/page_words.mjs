@@ -116,8 +116,9 @@ async function language(b, base, lang) {
   await page.close();
 }
 
+let b; // the browser
 await run(opt, async ({ base, start }) => {
-  const b = await start({ viewport: { width: 1280, height: 800 } });
+  b = await start({ viewport: { width: 1280, height: 800 } });
   await session(`${opt.browser} words in English`, () => language(b, base, 'en'));
   await session(`${opt.browser} words in Japanese`, () => language(b, base, 'ja'));
 });
