@@ -11,11 +11,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { decode, differ, enlarge } from './png.mjs';
-import { serve } from './serve.mjs';
 import { Viewer, models } from './model.mjs';
-import {
-  options, launch, shot, press, settle, pageState, waitState, canvasBox, check, checkConsole, session, finish, timed, tap,
-} from './harness.mjs';
+import { options, shot, press, settle, pageState, waitState, canvasBox, check, session, timed, tap, run } from './harness.mjs';
 
 const opt = options('node browser.mjs --browser chromium|firefox --site DIR --modelframe PATH [--keep DIR]');
 const model = models(opt.modelframe, opt.keep);
@@ -375,21 +372,10 @@ async function savePictures(s, saves) {
   }
 }
 
-let server;
-try {
-  server = await serve(opt.site);
+await run(opt, async ({ base, server, start }) => {
   // 1024x768: Fit is exactly 1x there. ?lang=ja: the picture's captions are the model frame's.
-  b = await launch(opt.browser, { viewport: { width: 1024, height: 768 } });
-  for (const [name, run] of Object.entries(sessions)) await session(`${opt.browser} ${name}`, () => run(server.url + '?lang=ja'));
+  b = await start({ viewport: { width: 1024, height: 768 } });
+  for (const [name, walk] of Object.entries(sessions)) await session(`${opt.browser} ${name}`, () => walk(base + '?lang=ja'));
   const misses = server.misses.filter((u) => u !== '/favicon.ico');
   check('the server was asked for no missing file', !misses.length, misses.join(', '));
-  checkConsole(b);
-} catch (e) {
-  check(`${opt.browser} ran`, false, e.message);
-} finally {
-  await b?.close();
-  await server?.close();
-  model.close();
-  if (!kept) fs.rmSync(faildir, { recursive: true, force: true });
-}
-finish();
+}, { after: [() => model.close(), () => kept || fs.rmSync(faildir, { recursive: true, force: true })] });

@@ -44,6 +44,13 @@
 //                          and prints how long it took and where the time went (see timed).
 //   timed(what, promise)   adds the promise's wait to spent[what], printed after each session.
 //   finish()               prints "N passed, N failed" and exits 1 when anything failed.
+//   run(opt, body, { site = true, after = [] })  a test file's start and finish: serves opt.site
+//                          (serve.mjs; site: false serves nothing) and awaits
+//                          body({ base, server, start }), where base is the site's address and
+//                          start(launchOptions) launches opt.browser as launch does; then checks
+//                          each started browser's console, closes them and the server, awaits each
+//                          function of after (a model's close, a folder's removal) and finishes.
+//                          An error thrown in body is one failed check, "BROWSER ran".
 //   skip(reason)           prints the reason and exits 77 (CTest's SKIP_RETURN_CODE).
 //
 // png.mjs decodes and compares images (decode, differ, enlarge), serve.mjs serves the site on
@@ -54,6 +61,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { decode } from './png.mjs';
+import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
 const here = path.dirname(new URL(import.meta.url).pathname);
@@ -329,4 +337,27 @@ export async function shot(page, selector = '#screen') {
     clip: { x: r.x + r.sx, y: r.y + r.sy, width: r.w, height: r.h }, captureBeyondViewport: !inside,
   }));
   return timed('decode', Promise.resolve().then(() => decode(Buffer.from(png))));
+}
+
+// ---- a test file's start and finish ----
+export async function run(opt, body, { site = true, after = [] } = {}) {
+  const opened = [];
+  let server;
+  try {
+    if (site) server = await serve(opt.site);
+    const start = async (o) => {
+      const b = await launch(opt.browser, o);
+      opened.push(b);
+      return b;
+    };
+    await body({ base: server?.url, server, start });
+    for (const b of opened) checkConsole(b);
+  } catch (e) {
+    check(`${opt.browser} ran`, false, e.message);
+  } finally {
+    for (const b of opened) await b.close();
+    await server?.close();
+    for (const f of after) await f();
+  }
+  finish();
 }

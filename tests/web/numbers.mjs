@@ -9,6 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import vm from 'node:vm';
 import { options, check, finish } from './harness.mjs';
+import { fields } from './snaptable.mjs';
 import * as core from '../../web/js/core.mjs';
 import { star } from '../../web/js/numbers.mjs';
 
@@ -27,8 +28,6 @@ const module = await globalThis.vevo({
 });
 core.start(module);
 
-// A row of the table: captions are quoted, as they hold commas.
-const fields = (line) => line.replace(/\n$/, '').match(/("[^"]*"|[^,]*)(,|$)/g).slice(0, -1).map((x) => x.replace(/,$/, '').replace(/^"|"$/g, ''));
 
 const A = core.ARROWS;
 while (core.arrowkey(A.ArrowDown));
@@ -38,7 +37,7 @@ do {
   core.settle();
   masses++;
   for (let s = 0; s <= core.last(); s++) {
-    const f = fields(core.csvrow(s));
+    const f = fields(core.csvrow(s).replace(/\n$/, ''));
     for (const en of [0, 1]) {
       const v = star(s, en);
       const got = [String(v.step), v.age, v.teff, v.lum, v.rad, v.name].join(' | ');

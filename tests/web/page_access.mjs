@@ -11,18 +11,14 @@
 // Usage: node page_access.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
 // (--snap, or $VEVO_SNAP, names vevo-snap, whose --csv table holds the numbers the line must say.)
 import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { options, launch, check, checkConsole, session, finish, settle, waitState, pageState, tap } from './harness.mjs';
+import { options, check, session, settle, waitState, pageState, tap, run } from './harness.mjs';
 import { Viewer, last } from './model.mjs';
-import { serve } from './serve.mjs';
+import { snapRun, fields } from './snaptable.mjs';
 
 const opt = options('node page_access.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]');
 const require = createRequire(import.meta.url);
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-const snap = opt.snap || process.env.VEVO_SNAP;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const statusText = (page) => page.$eval('#status', (e) => e.textContent.replace(/\s+/g, ' ').trim());
 // Every element a screen reader may treat as a live region.
@@ -48,16 +44,7 @@ const ages = (t) => [...t.matchAll(/(\d[\d,]*(?:\.\d+)?)\s*(billion|million|億|
 const tables = new Map();
 function table(mass) {
   if (!tables.has(mass)) {
-    if (!snap || !fs.existsSync(snap)) throw new Error(`no vevo-snap to read the numbers from (--snap PATH or VEVO_SNAP; got "${snap ?? ''}")`);
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vevo-access-'));
-    try {
-      execFileSync(snap, ['--mass', mass, '--life', '--csv', path.join(dir, 't.csv')]);
-      const rows = fs.readFileSync(path.join(dir, 't.csv'), 'utf8').trim().split('\n').slice(1)
-        .map((l) => l.match(/("[^"]*"|[^,]+)/g).map((f) => f.replace(/^"|"$/g, '')));
-      tables.set(mass, rows);
-    } finally {
-      fs.rmSync(dir, { recursive: true, force: true });
-    }
+    tables.set(mass, snapRun(opt, ['--mass', mass, '--life', '--csv', '-']).toString('utf8').trim().split('\n').slice(1).map(fields));
   }
   return tables.get(mass);
 }
@@ -298,28 +285,14 @@ async function lockedDown(b, base) {
   await off.close();
 }
 
-let server;
-const opened = [];
-try {
-  server = await serve(opt.site);
-  const base = server.url;
-  const b = await launch(opt.browser);
-  opened.push(b);
+await run(opt, async ({ base, start }) => {
+  const b = await start();
   await session(`${opt.browser} axe-core on a laptop`, () => axeSession(b, base, { width: 1280, height: 800, deviceScaleFactor: 1 }, 'laptop'));
   await session(`${opt.browser} announcements`, () => announcements(b, base));
   await session(`${opt.browser} what the status line says`, () => words(b, base));
   await session(`${opt.browser} announcements in one played life`, () => playedLife(b, base));
   await session(`${opt.browser} locked-down devices`, () => lockedDown(b, base));
-  checkConsole(b);
-  const t = await launch(opt.browser, { touch: true });
-  opened.push(t);
+  const t = await start({ touch: true });
   await session(`${opt.browser} axe-core on a phone`, () => axeSession(t, base,
     { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, 'phone'));
-  checkConsole(t);
-} catch (e) {
-  check(`${opt.browser} ran`, false, e.message);
-} finally {
-  for (const b of opened) await b.close();
-  await server?.close();
-}
-finish();
+});

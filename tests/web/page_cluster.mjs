@@ -5,7 +5,8 @@
 // vevo-snap's cluster table; the data panel has that table and its very CSV file; the age control
 // and the step keys move the age and the turn-off with it, a mass key keeps the age; tracks are
 // kept and removed with one tap, and the legend passes axe-core in both colour maps with swatches
-// of the picture's colours at 3:1 or more; play in the cluster raises the age to the oldest, and
+// of the picture's colours at 3:1 or more; play in the cluster raises the age to the oldest, from
+// any age (0, at a star's first step, too), and
 // by age a Sun spends most of its frames on the main sequence; links with the cluster's parts,
 // valid, out of range, unreadable, written as people write numbers and given twice. Every age the
 // cluster writes in words (the status line, the age control's number and value, the data panel's
@@ -17,42 +18,34 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { options, launch, shot, press, settle, pageState, waitState, check, checkConsole, session, finish } from './harness.mjs';
+import { options, shot, press, settle, pageState, waitState, check, session, run } from './harness.mjs';
 import { decode, differ } from './png.mjs';
-import { serve } from './serve.mjs';
-import { snapTable } from './snaptable.mjs';
+import { snapTable, snapRun, fields } from './snaptable.mjs';
 import { ageOk, number3 } from './ageform.mjs';
 
 const opt = options('node page_cluster.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]');
-const snap = opt.snap || process.env.VEVO_SNAP || path.join(path.dirname(opt.modelframe), '..', 'vevo-snap');
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'vevo-cluster-'));
-const lives = snapTable({ ...opt, snap });
+const lives = snapTable(opt);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // ---- vevo-snap ----
-function run(args) {
-  if (!fs.existsSync(snap)) throw new Error(`no vevo-snap at "${snap}" (--snap PATH or VEVO_SNAP)`);
-  return execFileSync(snap, args);
-}
 const pictures = new Map();
 function picture(args) {
   const key = args.join(' ');
   if (!pictures.has(key)) {
     const file = path.join(tmp, `p${pictures.size}.png`);
-    run([...args, '-o', file]);
+    snapRun(opt, [...args, '-o', file]);
     pictures.set(key, decode(fs.readFileSync(file)));
   }
   return pictures.get(key);
 }
 // The cluster's table at an age (years, as vevo-snap reads it): its bytes and its rows.
-const fields = (line) => line.match(/("[^"]*"|[^,]*)(,|$)/g).slice(0, -1).map((x) => x.replace(/,$/, '').replace(/^"|"$/g, ''));
 const tables = new Map();
 function cluster(age) {
   if (!tables.has(age)) {
-    const bytes = run(['--cluster', '--age', String(age), '--csv', '-']);
+    const bytes = snapRun(opt, ['--cluster', '--age', String(age), '--csv', '-']);
     const rows = bytes.toString('utf8').trim().split('\n').slice(1).map(fields).map((f) => ({ mass: f[0], step: f[1], age: f[2],
       teff: f[4], lum: f[6], rad: f[7], ja: f[8], en: f[9] }));
     tables.set(age, { bytes, rows });
@@ -341,6 +334,20 @@ async function playing(b, base) {
     ages.every((a, i) => a > (i ? ages[i - 1] : 1e8)) && (await years(page)) === 1.38e10, `${ages.slice(0, 3)} … ${ages.slice(-3)}; now ${await years(page)}`);
   check('playing the cluster: at most one frame per animation frame', r.seen.length <= r.rafs + 1, `${r.seen.length} frames in ${r.rafs}`);
   await page.close();
+  // From age 0: the cluster switched on at a star's first step stands at that step's age, 0,
+  // below the range; play starts from the youngest age and still reaches the oldest.
+  page = await open(b, `${base}?lang=en#cluster=1`, 'cluster play from 0');
+  await rested(page);
+  const y0 = await years(page);
+  await page.select('#pace', 'fast');
+  await record(page);
+  await page.click('#play');
+  r = await playedOut(page, 30000).catch((e) => ({ seen: [], error: e.message.split('\n')[0] }));
+  const from0 = r.seen.filter((f) => f.playing === '1').map((f) => f.age);
+  check(`playing the cluster from age ${y0}: ${from0.length} frames, the age rising to 1.38e10 years and play stopping there`,
+    y0 === 0 && from0.length > 10 && from0.every((a, i) => a > (i ? from0[i - 1] : y0)) && (await years(page)) === 1.38e10,
+    `${r.error ?? ''} ${from0.slice(0, 3)} … ${from0.slice(-3)}; now ${await years(page)}`);
+  await page.close();
   // A Sun by age: the same years every second, so most frames show its main sequence.
   page = await open(b, `${base}?lang=ja`, 'by age');
   await page.select('#pace', 'age');
@@ -426,21 +433,12 @@ async function links(b, base) {
   await page.close();
 }
 
-let server, b;
-try {
-  server = await serve(opt.site);
-  b = await launch(opt.browser, { lang: 'en' });
-  await session(`${opt.browser} the link of a cluster at 3.5 billion years`, () => linked(b, server.url));
-  await session(`${opt.browser} stepping the age`, () => stepping(b, server.url));
-  await session(`${opt.browser} kept tracks`, () => keeping(b, server.url));
-  await session(`${opt.browser} play in the cluster and by age`, () => playing(b, server.url));
-  await session(`${opt.browser} links`, () => links(b, server.url));
-  checkConsole(b);
-} catch (e) {
-  check(`${opt.browser} ran`, false, e.message);
-} finally {
-  await b?.close();
-  await server?.close();
-  fs.rmSync(tmp, { recursive: true, force: true });
-}
-finish();
+let b; // the browser
+await run(opt, async ({ base, start }) => {
+  b = await start({ lang: 'en' });
+  await session(`${opt.browser} the link of a cluster at 3.5 billion years`, () => linked(b, base));
+  await session(`${opt.browser} stepping the age`, () => stepping(b, base));
+  await session(`${opt.browser} kept tracks`, () => keeping(b, base));
+  await session(`${opt.browser} play in the cluster and by age`, () => playing(b, base));
+  await session(`${opt.browser} links`, () => links(b, base));
+}, { after: [() => fs.rmSync(tmp, { recursive: true, force: true })] });

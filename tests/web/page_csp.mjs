@@ -14,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { serve } from './serve.mjs';
-import { options, launch, settle, tap, check, checkConsole, session, finish } from './harness.mjs';
+import { options, settle, tap, check, session, run } from './harness.mjs';
 
 const opt = options('node page_csp.mjs --browser chromium|firefox --site DIR');
 const site = opt.site;
@@ -55,7 +55,7 @@ async function none(page, label) {
   return check(`${label}: no violation of the policy reported`, !v.length, v.join('; '));
 }
 
-try {
+await run(opt, async ({ start }) => {
   // ---- the policy as written ----
   await session('policy', async () => {
     const index = read('index.html'), lic = read('licenses.html');
@@ -111,7 +111,7 @@ try {
     }
   });
 
-  b = await launch(opt.browser);
+  b = await start();
 
   // ---- over http, the policy as a header as well ----
   await session('http', async () => {
@@ -214,11 +214,4 @@ try {
     }
   });
 
-  checkConsole(b);
-} catch (e) {
-  check('the browser ran', false, e.message);
-} finally {
-  await b?.close();
-  for (const d of temps) fs.rmSync(d, { recursive: true, force: true });
-}
-finish();
+}, { site: false, after: [() => { for (const d of temps) fs.rmSync(d, { recursive: true, force: true }); }] });

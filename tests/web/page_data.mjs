@@ -11,10 +11,9 @@
 //
 // Usage: node page_data.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
 // (--snap, or $VEVO_SNAP, names vevo-snap.)
-import { options, launch, press, settle, pageState, waitState, check, checkConsole, session, finish } from './harness.mjs';
+import { options, press, settle, pageState, waitState, check, session, run } from './harness.mjs';
 import { last } from './model.mjs';
-import { serve } from './serve.mjs';
-import { snapTable } from './snaptable.mjs';
+import { snapTable, fields } from './snaptable.mjs';
 
 const opt = options('node page_data.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]');
 
@@ -155,10 +154,9 @@ const heads = {
 };
 function sheetOf(m10, lang) {
   const lines = table(m10).bytes.toString('utf8').trim().split('\n').slice(1);
-  const fields = (line) => line.match(/("[^"]*"|[^,]*)(,|$)/g).slice(0, -1).map((x) => x.replace(/,$/, ''));
   return sheetFile([heads[lang].sheet.map(quote), ...lines.map((l) => {
     const f = fields(l);
-    return [f[0], inUnit(tenk(f[1]), lang), f[2], f[3], f[4], f[5], f[6], lang === 'ja' ? f[7] : f[8]];
+    return [f[0], inUnit(tenk(f[1]), lang), f[2], f[3], f[4], f[5], f[6], quote(lang === 'ja' ? f[7] : f[8])];
   })]);
 }
 function timesOf(m10, lang) {
@@ -225,17 +223,9 @@ async function language(b, base, lang) {
   await page.close();
 }
 
-let server, b;
-try {
-  server = await serve(opt.site);
-  b = await launch(opt.browser, { viewport: { width: 1024, height: 768 } });
-  await session(`${opt.browser} data in English`, () => language(b, server.url, 'en'));
-  await session(`${opt.browser} data in Japanese`, () => language(b, server.url, 'ja'));
-  checkConsole(b);
-} catch (e) {
-  check(`${opt.browser} ran`, false, e.message);
-} finally {
-  await b?.close();
-  await server?.close();
-}
-finish();
+let b; // the browser
+await run(opt, async ({ base, start }) => {
+  b = await start({ viewport: { width: 1024, height: 768 } });
+  await session(`${opt.browser} data in English`, () => language(b, base, 'en'));
+  await session(`${opt.browser} data in Japanese`, () => language(b, base, 'ja'));
+});

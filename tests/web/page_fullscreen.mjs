@@ -6,8 +6,7 @@
 //
 // Usage: node page_fullscreen.mjs --browser chromium|firefox --site DIR --modelframe PATH
 // A browser that does not go full screen headless even on a real click skips (77), saying so.
-import { options, launch, check, checkConsole, session, finish, settle, pageState, waitState, skip } from './harness.mjs';
-import { serve } from './serve.mjs';
+import { options, check, session, settle, pageState, waitState, skip, run } from './harness.mjs';
 
 const opt = options('node page_fullscreen.mjs --browser chromium|firefox --site DIR --modelframe PATH');
 const controls = ['fs-back', 'fs-play', 'fs-on', 'fs-exit'];
@@ -138,17 +137,9 @@ async function japanese(b, base) {
   await page.close();
 }
 
-let server, b;
-try {
-  server = await serve(opt.site);
-  b = await launch(opt.browser);
-  await session(`${opt.browser} full screen's controls`, () => lesson(b, server.url));
-  await session(`${opt.browser} full screen in Japanese`, () => japanese(b, server.url));
-  checkConsole(b);
-} catch (e) {
-  check(`${opt.browser} ran`, false, e.message);
-} finally {
-  await b?.close();
-  await server?.close();
-}
-finish();
+let b; // the browser
+await run(opt, async ({ base, start }) => {
+  b = await start();
+  await session(`${opt.browser} full screen's controls`, () => lesson(b, base));
+  await session(`${opt.browser} full screen in Japanese`, () => japanese(b, base));
+});

@@ -8,8 +8,7 @@
 // sliders are plain text, no live region.
 //
 // Usage: node page_keys.mjs --browser chromium|firefox --site DIR --modelframe PATH
-import { options, launch, settle, pageState, waitState, check, checkConsole, session, finish } from './harness.mjs';
-import { serve } from './serve.mjs';
+import { options, settle, pageState, waitState, check, session, run } from './harness.mjs';
 
 const opt = options('node page_keys.mjs --browser chromium|firefox --site DIR --modelframe PATH');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -188,22 +187,12 @@ async function tap(t, base) {
   await page.close();
 }
 
-let server, b, t;
-try {
-  server = await serve(opt.site);
-  b = await launch(opt.browser, { lang: 'en', viewport: { width: 1024, height: 768 } });
-  await session(`${opt.browser} keys after a pointer`, () => pointer(b, server.url));
-  await session(`${opt.browser} keys after Tab`, () => keyboard(b, server.url));
-  await session(`${opt.browser} the mass slider in words`, () => valuewords(b, server.url));
-  checkConsole(b);
-  t = await launch(opt.browser, { lang: 'en', touch: true });
-  await session(`${opt.browser} keys after a tap`, () => tap(t, server.url));
-  checkConsole(t);
-} catch (e) {
-  check(`${opt.browser} ran`, false, e.message);
-} finally {
-  await b?.close();
-  await t?.close();
-  await server?.close();
-}
-finish();
+let b; // the browser
+await run(opt, async ({ base, start }) => {
+  b = await start({ lang: 'en', viewport: { width: 1024, height: 768 } });
+  await session(`${opt.browser} keys after a pointer`, () => pointer(b, base));
+  await session(`${opt.browser} keys after Tab`, () => keyboard(b, base));
+  await session(`${opt.browser} the mass slider in words`, () => valuewords(b, base));
+  const t = await start({ lang: 'en', touch: true });
+  await session(`${opt.browser} keys after a tap`, () => tap(t, base));
+});

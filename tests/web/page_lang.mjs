@@ -5,8 +5,7 @@
 // Latin letters as well.
 //
 // Usage: node page_lang.mjs --browser chromium|firefox --site DIR --modelframe PATH
-import { options, launch, check, checkConsole, session, finish, settle, tap } from './harness.mjs';
-import { serve } from './serve.mjs';
+import { options, check, session, settle, tap, run } from './harness.mjs';
 
 const opt = options('node page_lang.mjs --browser chromium|firefox --site DIR --modelframe PATH');
 
@@ -51,15 +50,10 @@ async function reload(page) {
   await page.waitForFunction(() => Number(document.body.dataset.frames) >= 1, { timeout: 20000 });
 }
 
-let server;
-const opened = [];
-try {
-  server = await serve(opt.site);
-  const base = server.url;
+await run(opt, async ({ base, start }) => {
   for (const pref of ['ja', 'en']) {
     const other = pref === 'ja' ? 'en' : 'ja';
-    const b = await launch(opt.browser, { lang: pref });
-    opened.push(b);
+    const b = await start({ lang: pref });
     await session(`${opt.browser} preferring ${pref}`, async () => {
       const page = await b.open(base, { label: `prefers ${pref}` });
       await expect(page, `a browser preferring ${pref}`, pref);
@@ -89,12 +83,5 @@ try {
       await settle(page);
       await page.close();
     });
-    checkConsole(b);
   }
-} catch (e) {
-  check(`${opt.browser} ran`, false, e.message);
-} finally {
-  for (const b of opened) await b.close();
-  await server?.close();
-}
-finish();
+});

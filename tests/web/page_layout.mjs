@@ -15,28 +15,24 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
-import { options, launch, shot, check, checkConsole, session, finish, settle, pageState, press, waitState } from './harness.mjs';
-import { snapTable } from './snaptable.mjs';
+import { options, shot, check, session, settle, pageState, press, waitState, run } from './harness.mjs';
+import { snapTable, snapRun } from './snaptable.mjs';
 import { models, Viewer } from './model.mjs';
 import { decode, differ, enlarge } from './png.mjs';
-import { serve } from './serve.mjs';
 
 const opt = options('node page_layout.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]');
 const model = models(opt.modelframe, opt.keep);
 const start = new Viewer().drawn;
 model.need([start]);
-const snap = opt.snap || process.env.VEVO_SNAP;
 
 // The start frame in a language: the model frame in Japanese, vevo-snap's picture in English.
 let english;
 function startFrame(lang) {
   if (lang === 'ja') return model.frame(start);
   if (!english) {
-    if (!snap || !fs.existsSync(snap)) throw new Error(`no vevo-snap to draw the English picture with (--snap PATH or VEVO_SNAP; got "${snap ?? ''}")`);
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vevo-layout-'));
     try {
-      execFileSync(snap, ['--lang', 'en', '-o', path.join(dir, 'start.png')]);
+      snapRun(opt, ['--lang', 'en', '-o', path.join(dir, 'start.png')]);
       english = decode(fs.readFileSync(path.join(dir, 'start.png')));
     } finally {
       fs.rmSync(dir, { recursive: true, force: true });
@@ -446,14 +442,9 @@ async function captionFollows(b, base) {
   await page.close();
 }
 
-let server;
-const opened = [];
-try {
-  server = await serve(opt.site);
-  const base = server.url;
+await run(opt, async ({ base, start }) => {
   for (const touch of [false, true]) {
-    const b = await launch(opt.browser, { touch });
-    opened.push(b);
+    const b = await start({ touch });
     const mine = screens.filter((vp) => !!vp.touch === touch);
     // English: a page opened afresh on each screen. Japanese: one page taken through them all
     // by resizing, which is the other way a page meets a screen.
@@ -486,13 +477,5 @@ try {
       await session(`${opt.browser} Fit between whole factors`, () => betweenFactors(b, base));
       await session(`${opt.browser} full screen`, () => fullScreen(b, base));
     }
-    checkConsole(b);
   }
-} catch (e) {
-  check(`${opt.browser} ran`, false, e.message);
-} finally {
-  for (const b of opened) await b.close();
-  await server?.close();
-  model.close();
-}
-finish();
+}, { after: [() => model.close()] });

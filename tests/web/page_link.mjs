@@ -5,13 +5,13 @@
 // value (infinities and 1e309 included), full-width digits and a decimal comma read as numbers,
 // a part given twice by its first value and a note; the page rewrites the address with all four parts after each settled
 // state (not while a key is held or while playing) without adding to the history, a reload
-// keeps the state, a hash changed by hand is applied, and #copy-link copies the address.
+// keeps the state, a hash changed by hand is applied (the whole state: every link of the table,
+// followed from a page that keeps tracks, leaves none of them), and #copy-link copies the address.
 //
 // Usage: node page_link.mjs --browser chromium|firefox --site DIR --modelframe PATH
-import { options, launch, shot, press, settle, pageState, waitState, check, checkConsole, session, finish } from './harness.mjs';
+import { options, shot, press, settle, waitState, check, session, run } from './harness.mjs';
 import { models, Viewer } from './model.mjs';
 import { differ } from './png.mjs';
-import { serve } from './serve.mjs';
 
 const opt = options('node page_link.mjs --browser chromium|firefox --site DIR --modelframe PATH');
 const model = models(opt.modelframe, opt.keep);
@@ -222,6 +222,46 @@ async function byHand(b, base) {
   await page.close();
 }
 
+// The same table followed through location.hash, each link from a page that keeps two tracks: a
+// link is the whole state, so one without keep leaves no track of the page before it, in the
+// legend or in the address.
+async function followed(b, base) {
+  const before = '#mass=5.0&step=10&star=filled&lang=en&keep=1.0,5.0';
+  const page = await b.open(`${base}?lang=en${before}`, { label: 'followed' });
+  const legend = () => page.$$eval('#legend li', (l) => l.length);
+  for (const [hash, state, replaced, says] of cases) {
+    const label = `followed to "${hash || 'no hash'}" from kept tracks`;
+    await page.evaluate((h) => { location.hash = h; }, before);
+    try {
+      await waitState(page, '5.00 10 1');
+      await page.waitForFunction(() => document.querySelectorAll('#legend li').length === 2, { timeout: 5000 });
+    } catch (e) {
+      check(`${label}: the page first keeps 1.0 and 5.0`, false, e.message.split('\n')[0]);
+      continue;
+    }
+    const problems = b.problems.length;
+    await page.evaluate((h) => { location.hash = h; }, hash);
+    try {
+      await waitState(page, state);
+    } catch (e) {
+      check(`${label}: ${state}`, false, e.message.split('\n')[0]);
+      continue;
+    }
+    let s = await shown(page);
+    const want = hashOf(state, s.lang);
+    await waitHash(page, want);
+    await settle(page);
+    s = await shown(page);
+    const kept = await legend();
+    check(`${label}: ${state}, no kept track, the address ${want}`, s.state === state && s.hash === want && kept === 0,
+      `${s.state}, ${kept} in the legend, ${s.hash}`);
+    check(`${label}: ${replaced ? 'the status line notes the replaced part' : 'no note about the link'}`, noted(s) === replaced, s.status);
+    if (says) check(`${label}: the note says ${says}`, says.test(s.status), s.status);
+    check(`${label}: no page error`, b.problems.length === problems, b.problems.slice(problems).join('; '));
+  }
+  await page.close();
+}
+
 // #copy-link puts the address on the clipboard and says so.
 async function copying(b, base) {
   const origin = new URL(base).origin;
@@ -258,20 +298,12 @@ async function copying(b, base) {
   await page.close();
 }
 
-let server, b;
-try {
-  server = await serve(opt.site);
-  b = await launch(opt.browser, { lang: 'en', viewport: { width: 1024, height: 768 } });
-  await session(`${opt.browser} opening addresses`, () => addresses(b, server.url));
-  await session(`${opt.browser} the address follows`, () => rewriting(b, server.url));
-  await session(`${opt.browser} a hash changed by hand`, () => byHand(b, server.url));
-  await session(`${opt.browser} copy link`, () => copying(b, server.url));
-  checkConsole(b);
-} catch (e) {
-  check(`${opt.browser} ran`, false, e.message);
-} finally {
-  await b?.close();
-  await server?.close();
-  model.close();
-}
-finish();
+let b; // the browser
+await run(opt, async ({ base, start }) => {
+  b = await start({ lang: 'en', viewport: { width: 1024, height: 768 } });
+  await session(`${opt.browser} opening addresses`, () => addresses(b, base));
+  await session(`${opt.browser} the address follows`, () => rewriting(b, base));
+  await session(`${opt.browser} a hash changed by hand`, () => byHand(b, base));
+  await session(`${opt.browser} the links followed from kept tracks`, () => followed(b, base));
+  await session(`${opt.browser} copy link`, () => copying(b, base));
+}, { after: [() => model.close()] });

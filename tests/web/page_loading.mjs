@@ -1,5 +1,6 @@
 // page_loading.mjs: how the browser edition loads and keeps working offline: over http the module's own file compiled
 // while it downloads and the embedded copy never fetched; from file:// the embedded copy; the manifest and its icons;
+// two copies of the site in two folders of one server as two apps;
 // after one visit, the page and its keys with the network off; a new build replacing the old copy.
 //
 // Usage: node page_loading.mjs --browser chromium|firefox --site DIR
@@ -9,7 +10,7 @@ import path from 'node:path';
 import { spawn } from 'node:child_process';
 import { pathToFileURL } from 'node:url';
 import { serve } from './serve.mjs';
-import { options, launch, waitState, check, checkConsole, session, finish } from './harness.mjs';
+import { options, waitState, check, session, run } from './harness.mjs';
 
 const opt = options('node page_loading.mjs --browser chromium|firefox --site DIR');
 const site = opt.site;
@@ -94,8 +95,8 @@ const network = (page, on) => page.setOfflineMode(!on);
 // The reference frame: the start frame from file://, which needs no server.
 let start;
 
-try {
-  b = await launch(opt.browser);
+await run(opt, async ({ start }) => {
+  b = await start();
 
   // From file://: the embedded copy, no manifest, no worker.
   await session('file', async () => {
@@ -291,6 +292,34 @@ try {
     }
   });
 
+  // Two copies of the site in two folders of one server are two apps, each one app whatever its
+  // address adds (a language, a state): Chromium's id of the installed app is the copy's folder.
+  await session('app id', async () => {
+    if (!chromium) {
+      console.log('# app id: not checked in Firefox, which installs no page as an app');
+      return;
+    }
+    const root = tempdir('appid');
+    for (const d of ['one', 'two/vevo']) fs.cpSync(site, path.join(root, d), { recursive: true });
+    const srv = await serve(root);
+    try {
+      const ids = {};
+      for (const at of ['one/', 'one/?lang=ja#mass=2.0&step=30', 'two/vevo/', 'two/vevo/index.html?lang=en']) {
+        const page = await newpage(`app id ${at}`);
+        await page.goto(srv.url + at);
+        if (!await firstframe(page, `app id ${at}`)) return;
+        const cdp = await page.createCDPSession();
+        ids[at] = (await cdp.send('Page.getAppId')).appId;
+        await page.close();
+      }
+      const [a, a2, c, c2] = Object.values(ids);
+      check('app id: the copy in one/ is one app, whatever its address adds', a === srv.url + 'one/' && a2 === a, JSON.stringify(ids));
+      check('app id: the copy in two/vevo/ is another', c === srv.url + 'two/vevo/' && c2 === c, JSON.stringify(ids));
+    } finally {
+      await srv.close();
+    }
+  });
+
   // After one visit, the page opens and works with the network off; a new build replaces the
   // old copy. In a folder below the server's root, as on a school's server.
   await session('offline', async () => {
@@ -397,11 +426,4 @@ try {
     }
   });
 
-  checkConsole(b);
-} catch (e) {
-  check('the browser ran', false, e.message);
-} finally {
-  await b?.close();
-  for (const d of temps) fs.rmSync(d, { recursive: true, force: true });
-}
-finish();
+}, { site: false, after: [() => { for (const d of temps) fs.rmSync(d, { recursive: true, force: true }); }] });

@@ -9,15 +9,13 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
-import { options, launch, shot, check, checkConsole, session, finish, settle, waitState } from './harness.mjs';
+import { options, shot, check, session, settle, waitState, run } from './harness.mjs';
 import { models, Viewer } from './model.mjs';
 import { decode, differ } from './png.mjs';
-import { serve } from './serve.mjs';
+import { snapRun } from './snaptable.mjs';
 
 const opt = options('node page_picture.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]');
 const model = models(opt.modelframe, opt.keep);
-const snap = opt.snap || process.env.VEVO_SNAP;
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'vevo-picture-'));
 
 // States along one walk of keys: the start; 1.0 at step 40; 2.1 at 150 with the open circle;
@@ -31,11 +29,10 @@ const walk = [
 
 // vevo-snap's picture of a state, in English or in high contrast.
 function snapped(drawn, args) {
-  if (!snap || !fs.existsSync(snap)) throw new Error(`no vevo-snap to draw the English picture with (--snap PATH or VEVO_SNAP; got "${snap ?? ''}")`);
   const [m10, step, style] = drawn;
   const file = path.join(tmp, `s${m10}-${step}-${style}-${args.join('')}.png`);
   if (!fs.existsSync(file))
-    execFileSync(snap, ['--mass', String(m10 / 10), '--step', String(step), '--style', style ? 'filled' : 'open', ...args, '-o', file]);
+    snapRun(opt, ['--mass', String(m10 / 10), '--step', String(step), '--style', style ? 'filled' : 'open', ...args, '-o', file]);
   return decode(fs.readFileSync(file));
 }
 
@@ -135,19 +132,9 @@ async function contrast(b, base) {
   await plain.close();
 }
 
-let server, b;
-try {
-  server = await serve(opt.site);
-  b = await launch(opt.browser);
-  await session(`${opt.browser} the picture in English`, () => pictures(b, server.url));
-  await session(`${opt.browser} high contrast`, () => contrast(b, server.url));
-  checkConsole(b);
-} catch (e) {
-  check(`${opt.browser} ran`, false, e.message);
-} finally {
-  await b?.close();
-  await server?.close();
-  model.close();
-  fs.rmSync(tmp, { recursive: true, force: true });
-}
-finish();
+let b; // the browser
+await run(opt, async ({ base, start }) => {
+  b = await start();
+  await session(`${opt.browser} the picture in English`, () => pictures(b, base));
+  await session(`${opt.browser} high contrast`, () => contrast(b, base));
+}, { after: [() => model.close(), () => fs.rmSync(tmp, { recursive: true, force: true })] });

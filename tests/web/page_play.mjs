@@ -8,10 +8,9 @@
 //
 // Usage: node page_play.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
 // (--snap, or $VEVO_SNAP, names vevo-snap, whose --csv table gives each step's stage.)
-import { options, launch, shot, press, settle, pageState, waitState, check, checkConsole, session, finish } from './harness.mjs';
+import { options, shot, press, settle, pageState, waitState, check, session, run } from './harness.mjs';
 import { models, Viewer, last } from './model.mjs';
 import { differ } from './png.mjs';
-import { serve } from './serve.mjs';
 import { snapTable } from './snaptable.mjs';
 
 const opt = options('node page_play.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]');
@@ -340,21 +339,12 @@ async function quiet(b, base) {
   await reduced.close();
 }
 
-let server, b;
-try {
-  server = await serve(opt.site);
-  b = await launch(opt.browser, { viewport: { width: 1024, height: 768 } });
-  await session(`${opt.browser} play in English`, () => english(b, server.url));
-  await session(`${opt.browser} play in Japanese`, () => japanese(b, server.url));
-  await session(`${opt.browser} a pace changed while playing`, () => paceChange(b, server.url));
-  await session(`${opt.browser} what pauses`, () => pausing(b, server.url));
-  await session(`${opt.browser} Space elsewhere, reduced motion`, () => quiet(b, server.url));
-  checkConsole(b);
-} catch (e) {
-  check(`${opt.browser} ran`, false, e.message);
-} finally {
-  await b?.close();
-  await server?.close();
-  model.close();
-}
-finish();
+let b; // the browser
+await run(opt, async ({ base, start }) => {
+  b = await start({ viewport: { width: 1024, height: 768 } });
+  await session(`${opt.browser} play in English`, () => english(b, base));
+  await session(`${opt.browser} play in Japanese`, () => japanese(b, base));
+  await session(`${opt.browser} a pace changed while playing`, () => paceChange(b, base));
+  await session(`${opt.browser} what pauses`, () => pausing(b, base));
+  await session(`${opt.browser} Space elsewhere, reduced motion`, () => quiet(b, base));
+}, { after: [() => model.close()] });

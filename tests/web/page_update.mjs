@@ -14,7 +14,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { serve } from './serve.mjs';
-import { options, launch, tap, settle, check, checkConsole, session, finish } from './harness.mjs';
+import { options, tap, settle, check, session, run } from './harness.mjs';
 
 const opt = options('node page_update.mjs --browser chromium|firefox --site DIR');
 const stamp = fileURLToPath(new URL('../../web/stamp.js', import.meta.url));
@@ -40,8 +40,8 @@ const version = (dir) => /var version = "([0-9a-f]+)";/.exec(fs.readFileSync(pat
 const build = (page) => page.evaluate(() => (document.querySelector('meta[name="build"]') ? 'new' : 'old'));
 const frame = (page) => page.waitForFunction(() => Number(document.body.dataset.frames) >= 1, { timeout: 20000 });
 
-try {
-  b = await launch(opt.browser);
+await run(opt, async ({ start }) => {
+  b = await start();
   await session('update', async () => {
     root = fs.mkdtempSync(path.join(os.tmpdir(), 'vevo-update-'));
     const dir = path.join(root, 'vevo');
@@ -104,11 +104,4 @@ try {
       await srv.close();
     }
   });
-  checkConsole(b);
-} catch (e) {
-  check('the browser ran', false, e.message);
-} finally {
-  await b?.close();
-  if (root) fs.rmSync(root, { recursive: true, force: true });
-}
-finish();
+}, { site: false, after: [() => root && fs.rmSync(root, { recursive: true, force: true })] });

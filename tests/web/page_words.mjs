@@ -8,8 +8,7 @@
 // help's lines line up and say what ESC does in a browser.
 //
 // Usage: node page_words.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
-import { options, launch, waitState, check, checkConsole, session, finish, tap } from './harness.mjs';
-import { serve } from './serve.mjs';
+import { options, waitState, check, session, tap, run } from './harness.mjs';
 import { snapTable } from './snaptable.mjs';
 import { ageOk, number3 } from './ageform.mjs';
 
@@ -117,17 +116,9 @@ async function language(b, base, lang) {
   await page.close();
 }
 
-let server, b;
-try {
-  server = await serve(opt.site);
-  b = await launch(opt.browser, { viewport: { width: 1280, height: 800 } });
-  await session(`${opt.browser} words in English`, () => language(b, server.url, 'en'));
-  await session(`${opt.browser} words in Japanese`, () => language(b, server.url, 'ja'));
-  checkConsole(b);
-} catch (e) {
-  check(`${opt.browser} ran`, false, e.message);
-} finally {
-  await b?.close();
-  await server?.close();
-}
-finish();
+let b; // the browser
+await run(opt, async ({ base, start }) => {
+  b = await start({ viewport: { width: 1280, height: 800 } });
+  await session(`${opt.browser} words in English`, () => language(b, base, 'en'));
+  await session(`${opt.browser} words in Japanese`, () => language(b, base, 'ja'));
+});
