@@ -85,16 +85,17 @@ void isoturnoff(double a, double *m, double *teff, double *lum)
 // star of the model reaches, below the frame's top edge (y = 55).
 enum { isox = 72, isoy = 76 };
 
-// L as a student reads it: three figures, never an exponent.
+// L as a student reads it: at least three figures, never an exponent.
 static void lumtext(double l, char *out, int n)
 {
 	snprintf(out, n, l < 10.0 ? "%.2f" : l < 100.0 ? "%.1f" : "%.0f", l);
 }
 
 // The main sequence as a line from each hundredth to the next, the evolved stars as discs three
-// pixels across (smaller than the program's dots, which are five), all in white over the program's dots: a line one pixel wide leaves each five-pixel dot
-// its colour on both sides, and shows what lies between them. A point outside the box is left
-// out, as the members are. Neighbouring hundredths often share a pixel: each is drawn once.
+// pixels across (the program's dots are five), all in white over the program's dots: a line one
+// pixel wide leaves each dot its colour on both sides, and shows what lies between them. A point
+// outside the box is left out, as the members are. Neighbouring hundredths often share a pixel:
+// it is drawn once.
 void drawisochrone(double a)
 {
 	int px0 = -1, py0 = -1, prev = 0, top = -1;
