@@ -28,6 +28,11 @@ static const char *const texts[][2] = {
 	{" なし", " none"},
 	// The cluster's table: the row of a star no longer there.
 	{"超新星爆発で消滅", "Gone in its supernova explosion"},
+	// The turn-off of the model's fine grid, inside the diagram's top left corner: the name,
+	// then its mass, Teff and L with their units after them.
+	{"等時線の転向点:", "Isochrone turn-off:"},
+	{"太陽質量", " Msun"},
+	{"太陽光度", " Lsun"},
 };
 
 const char *captext(int k, int en) { return texts[k][en ? 1 : 0]; }

@@ -47,7 +47,7 @@ void display()
 // cooled, a star gone), and the cluster and the kept stars stand at it.
 void vevo::compose()
 {
-	if (!vevo::clon && !vevo::nkeep && vevo::clage < 0.0) {
+	if (!vevo::clon && !vevo::nkeep && vevo::clage < 0.0 && !vevo::nmember) {
 		display();
 		return;
 	}
@@ -55,8 +55,10 @@ void vevo::compose()
 	double t = lifetime(), a = vevo::getage();
 	glClear(GL_COLOR_BUFFER_BIT);
 	hr();
+	vevo::drawmembers();
 	vevo::drawkept(a);
 	if (vevo::clon) {
+		vevo::drawisochrone(a);
 		vevo::drawcluster(a);
 		vevo::drawturnoff(a);
 	}

@@ -132,4 +132,20 @@ void drawturnoff(double a); // the turn-off's ring and its name, on the row belo
 void drawlegend();          // each kept track's mass in its colour, on that row
 }
 
+// ---- members.cpp, isochrone.cpp: the observed members and the model on a fine mass grid ----
+namespace vevo {
+extern int nmember;                                  // members set, 0..maxmembers
+extern double memx[maxmembers], memy[maxmembers];     // log Teff, log L of each
+extern double memdx[maxmembers];                      // its Teff's uncertainty in log Teff, 0 none
+int inbox(double x, double y);                       // 1 when log Teff x, log L y lie in the box
+void drawmembers();                                  // each member in the box, its cross and bar
+// The grid: every hundredth from massmin to massmax, ngrid masses, lightest first. The star of
+// grid mass j (0..ngrid-1) at age a: 1 with its log Teff, log L and stage, where clusterstep()
+// puts it; 0 when it is gone in its supernova.
+enum { ngrid = 921 };
+int isostar(int j, double a, double *x, double *y, int *stage);
+void drawisochrone(double a); // the line, the evolved dots, the turn-off's mark and caption
+}
+enum { tiso = tgone + 1, tmsun, tlsun }; // the grid's turn-off caption: its name, the units
+
 #endif

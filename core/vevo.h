@@ -67,9 +67,10 @@ void display();            // one whole frame from the state: settle(), then the
 
 namespace vevo {
 // The frame of the page and vevo-snap: display() itself while the cluster is off, no track is
-// kept and no age is set; otherwise the diagram with the current track, the kept tracks and
-// their stars, the cluster's dots, its turn-off and the legend, then the captions and the
-// current star on top, the caption saying the picture's age (getage()).
+// kept, no age is set and no members are set (members.cpp, below); otherwise the diagram with
+// the current track, the members, the kept tracks and their stars, the cluster's grid line, dots
+// and turn-off and the legend, then the captions and the current star on top, the caption saying
+// the picture's age (getage()).
 void compose();
 }
 
@@ -166,5 +167,45 @@ void clusterrow(int k, double a, char out[rowmax]);
 
 // ---- colours.cpp: the high-contrast colour map (config.h) applied; the desktop never uses it ----
 void hicontrast(unsigned char *rgba, int n);   // maps n RGBA pixels in place, alpha kept
+
+// ---- members.cpp: a real cluster's observed members, beside the model ----
+// Stars of a real cluster, as a front end read them (the desktop viewer sets none): each a Teff
+// and L, drawn by compose() as a cross of their own beside the model; a hot star's Teff, which
+// its colour barely fixes, with a horizontal bar of its uncertainty. Members outside the
+// diagram's box are kept and counted, not drawn. With no members the picture is as before.
+//
+// In the cluster (setcluster(1)) compose() draws the model at the picture's age on a grid of
+// every hundredth of a solar mass (massmin..massmax): a line along the main sequence, its evolved
+// stars as dots, and the grid's turn-off marked and named with its mass, Teff and L. The 93
+// program stars stay on top of it.
+namespace vevo {
+enum { maxmembers = 2048 }; // the largest cluster has 1330 members
+enum { memberhot = 1 };     // flags: a star hotter than the colour table reaches, dteff its uncertainty
+void clearmembers();        // no members: the picture as before
+// A member at teff (K) and lum (L_sun), dteff (K) its Teff's uncertainty (0 none). Returns 1;
+// 0 when maxmembers are set, or when the numbers are not a star's (teff or lum not above 0,
+// dteff below 0, any not finite): such a member is left out rather than drawn somewhere wrong.
+int addmember(double teff, double lum, double dteff, int flags);
+int nmembers();
+int membersout(); // members outside the diagram's box (start() sets it): counted, not drawn
+
+// The misfit of the members against the model at age a (10^8 years): 0 where every star lies
+// on the model, towards 1 (2 when complete) as they lie apart. Pure: the same members and a
+// give the same answer. Only stars of 1 L_sun and more count, where age moves the model:
+//  - each member in the box, at its distance from the grid's isochrone (the segments between
+//    neighbouring hundredths up to the red giants, and every star still there as a point);
+//  - when complete (the list reaches the cluster's brightest stars), each grid star at its
+//    distance from the nearest member: a model turn-off above every observed star is as wrong
+//    as an observed star beyond the model's.
+// A distance counts 0.02 in log Teff (or a hot member's own uncertainty, if larger) and 0.1 in
+// log L as one; each star adds min(d^2, 9) / 9, so that a binary, a blue straggler or a stray
+// non-member weighs no more than one star plainly off; each side is the mean over its stars
+// (0 when it has none).
+double misfit(double a, int complete);
+// The turn-off at a on the grid: *m the heaviest hundredth still on the main sequence, *teff (K)
+// and *lum (L_sun) where it stands. *m is turnabove (and the star massmax's) when massmax still
+// is on the main sequence, turnnone (and *teff, *lum 0) when no mass is.
+void isoturnoff(double a, double *m, double *teff, double *lum);
+}
 
 #endif
