@@ -136,6 +136,15 @@ double turnoff(double a);
 int clustercount(double a, int k); // stars at a in stage k (stage*), or gone for k = nstages
 }
 
+// ---- agepos.cpp: the positions of the age control, the ages a misfit curve is drawn at ----
+// Positions 0..nagepos()-1 go evenly in the logarithm of the age from agemin to agemax; each but
+// the last is a round age of three significant digits, the last agemax itself.
+namespace vevo {
+int nagepos();           // how many positions
+double agepos(int i);    // the age at position i, 10^8 years; i beyond the ends gives the end's
+int ageposat(double a);  // the position nearest age a (10^8 years), in the logarithm
+}
+
 // ---- captions.cpp: the one table of caption texts, Japanese and English ----
 // The stages of a star's life, in order; each has one caption.
 enum { stagems, stagesub, stagerg, stagehe, stageagb, stagepn, stagewd, stagesn, nstages };

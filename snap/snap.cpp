@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <string>
@@ -24,6 +25,7 @@
 
 #include "offscreen.h"
 #include "output.h"
+#include "real.h"
 #include "snapfile.h"
 #include "vevo.h"
 
@@ -41,6 +43,8 @@ static void usage()
 	      "                 --life [-o DIR] [--gif FILE.gif] [--csv FILE.csv]\n"
 	      "       vevo-snap [--mass M] [--step S | --age YEARS] [--keep M[,M[,M]]] [...] --cluster\n"
 	      "                 [-o FILE.png] [--csv FILE.csv]\n"
+	      "       vevo-snap --real NAME [--age YEARS] [...] [-o FILE.png] [--csv FILE.csv] [--fit FILE.csv]\n"
+	      "       vevo-snap --list-real\n"
 	      "\n"
 	      "Writes the frame of the vevo viewer for a state, as the viewer shows it, without a display.\n"
 	      "\n"
@@ -68,6 +72,18 @@ static void usage()
 	      "                  step of that age or younger (not with --step or --life)\n"
 	      "  --keep M,M,M    up to three more tracks, each mass as --mass takes it, in colours of\n"
 	      "                  their own, each with its star at the star's age\n"
+	      "  --real NAME     a real cluster's Gaia members beside the model's cluster (--cluster is\n"
+	      "                  implied), at its published age unless --age or --step gives another;\n"
+	      "                  NAME as --list-real gives it, such as pleiades or m67\n"
+	      "                  with --csv: one row per member: cluster, source_id, Gaia release, G,\n"
+	      "                  BP-RP, Teff (K), L (solar), Teff uncertainty (K) and flags (hot: bluer\n"
+	      "                  than the colour table, so with an uncertainty; wd: a white dwarf, not\n"
+	      "                  placed)\n"
+	      "  --fit FILE      with --real: the misfit of the members against the model at each age\n"
+	      "                  of the page's age control, one row per age: the age in years, then\n"
+	      "                  the misfit (0: every star on the model; the least is the best age)\n"
+	      "  --list-real     the real clusters, one a line: the name for --real, the common name,\n"
+	      "                  the published age in years and the number of members\n"
 	      "  -h, --help      this text\n"
 	      "  --version       the version\n"
 	      "  --              the end of the options\n"
@@ -76,7 +92,11 @@ static void usage()
 	      "3.5e9. A FILE of - is standard output, for a pipe; /dev/stdout, /dev/stderr and /dev/fd/N are\n"
 	      "written through that descriptor, as - is. Two outputs may not be one file. A file is replaced\n"
 	      "whole and keeps its permissions; a FIFO or device is written in place. A new -o DIR appears\n"
-	      "once all of its frames are in it.\n",
+	      "once all of its frames are in it.\n"
+	      "\n"
+	      "The real clusters' members contain data from the European Space Agency (ESA) mission Gaia\n"
+	      "(https://www.cosmos.esa.int/gaia), processed by the Gaia Data Processing and Analysis\n"
+	      "Consortium (DPAC). Credit: ESA/Gaia/DPAC. Licence: CC BY-SA 3.0 IGO.\n",
 	      stdout);
 }
 
@@ -96,10 +116,11 @@ static const char *outfile = "a file name, or - for standard output (with --life
 static const char *lifefile = "a file name, or - for standard output";
 static const char *agerange = "an age in years from 1e6 to 13.8e9 (1 million to 13.8 billion), such as 3.5e9";
 static const char *keeprange = "one to three masses from 0.8 to 10.0 (solar masses), such as 1.0,5.0";
+static const char *realwhat = "a cluster's name as vevo-snap --list-real gives it, such as m67";
 
 static struct {
-	const char *mass, *step, *style, *scale, *lang, *colors, *out, *gif, *csv, *age, *keep;
-	bool life, help, version, cluster;
+	const char *mass, *step, *style, *scale, *lang, *colors, *out, *gif, *csv, *age, *keep, *real, *fit;
+	bool life, help, version, cluster, listreal;
 } opt;
 
 // One row per option. A valued option keeps its text in value (checked once all are read),
@@ -124,13 +145,16 @@ static const struct option {
 	{"--age", &opt.age, nullptr, agerange},
 	{"--keep", &opt.keep, nullptr, keeprange},
 	{"--cluster", nullptr, &opt.cluster, nullptr},
+	{"--real", &opt.real, nullptr, realwhat},
+	{"--fit", &opt.fit, nullptr, lifefile},
+	{"--list-real", nullptr, &opt.listreal, nullptr},
 	{"--help", nullptr, &opt.help, nullptr},
 	{"-h", nullptr, &opt.help, nullptr},
 	{"--version", nullptr, &opt.version, nullptr},
 };
 
 // Every option may be given once; a repeated one is refused rather than silently overriding.
-// --help and --version end the reading: what follows them does not matter.
+// --help, --version and --list-real end the reading: what follows them does not matter.
 static void parse(int argc, char **argv)
 {
 	bool ended = false;
@@ -161,7 +185,7 @@ static void parse(int argc, char **argv)
 			if (*o->flag)
 				bad("%s given twice", name.c_str());
 			*o->flag = true;
-			if (opt.help || opt.version)
+			if (opt.help || opt.version || opt.listreal)
 				return;
 			continue;
 		}
@@ -307,6 +331,100 @@ static void writecluster(const char *path)
 	outclose(ocsv);
 }
 
+// ---- a real cluster ----
+
+static std::vector<realcluster> reals; // the clusters built in, read when an option needs them
+static const realcluster *chosen;      // --real's
+
+// Its width on a terminal: the characters, not the bytes, of UTF-8 ("α Persei").
+static int width(const std::string &s)
+{
+	int n = 0;
+	for (unsigned char c : s)
+		n += (c & 0xC0) != 0x80;
+	return n;
+}
+
+// One cluster a line, in columns two spaces apart at least: the name --real takes, the common
+// name (which has spaces of its own), the published age in years as --age takes it, and the
+// members, white dwarfs among them.
+static std::string reallist()
+{
+	reals = realread(realindex, realmembers);
+	int w0 = 0, w1 = 0;
+	for (auto &c : reals) {
+		w0 = std::max(w0, width(c.name));
+		w1 = std::max(w1, width(c.common));
+	}
+	std::string text;
+	for (auto &c : reals) {
+		// 13.8e9 years, the oldest age, has 11 digits.
+		char num[64];
+		snprintf(num, sizeof num, "%11.0f  %5zu\n", c.age, c.stars.size());
+		text += c.name + std::string(w0 - width(c.name) + 2, ' ') + c.common +
+			std::string(w1 - width(c.common) + 2, ' ') + num;
+	}
+	return text;
+}
+
+// Before the cluster's own options: --real turns the cluster on, as choosing one on the page does.
+static void realoptions()
+{
+	if (opt.fit && !opt.real)
+		bad("--fit writes the misfit of a real cluster's members: add --real NAME");
+	if (!opt.real)
+		return;
+	reals = realread(realindex, realmembers);
+	for (auto &c : reals)
+		if (c.name == opt.real)
+			chosen = &c;
+	if (!chosen) {
+		std::string names;
+		for (auto &c : reals)
+			names += (names.empty() ? "" : ", ") + c.name;
+		bad("--real '%s': no such cluster; one of %s (see vevo-snap --list-real)", opt.real,
+		    names.empty() ? "none" : names.c_str());
+	}
+	if (opt.life && opt.csv)
+		bad("--csv writes the star's table with --life and the members' with --real: give one of them");
+	opt.cluster = true;
+	// The published age, which a student is asked to find, when no other is asked for; a
+	// life goes through every age.
+	if (!opt.age && !opt.step && !opt.life)
+		ageopt = chosen->age / 1e8;
+	vevo::clearmembers();
+	for (auto &st : chosen->stars)
+		if (!st.wd)
+			vevo::addmember(st.teff, st.lum, st.dteff, st.hot ? vevo::memberhot : 0);
+}
+
+// The members' table: one row per member, white dwarfs too, the values as the table built in
+// has them.
+static void writemembers(const char *path)
+{
+	FILE *f = outopen(ocsv, path);
+	fputs("cluster,source_id,Gaia release,G (mag),BP-RP (mag),Teff (K),L (solar),Teff uncertainty (K),flags\n", f);
+	for (auto &st : chosen->stars)
+		for (int c = 0; c < nrcol; c++) {
+			fputs(st.col[c].c_str(), f);
+			fputc(c < nrcol - 1 ? ',' : '\n', f);
+		}
+	outclose(ocsv);
+}
+
+// The misfit at each position of the age control, youngest first: the curve the page draws under
+// it. The ages are whole numbers of years, printed whole.
+static void writefit(const char *path)
+{
+	FILE *f = outopen(ocsv, path);
+	fputs("age (years),misfit\n", f);
+	for (int i = 0; i < vevo::nagepos(); i++) {
+		double a = vevo::agepos(i);
+		fprintf(f, "%.0f,%.6f\n", a * 1e8, vevo::misfit(a, chosen->complete));
+	}
+	outclose(ocsv);
+}
+
 // ---- CSV ----
 
 // Needs the settled track of the current mass (settle()). The core writes the header and the
@@ -354,20 +472,22 @@ static void checkoutputs()
 	if (!opt.life && (opt.gif || (opt.csv && !opt.cluster)))
 		bad("%s writes a whole life: add --life%s", opt.gif ? "--gif" : "--csv",
 		    opt.gif ? "" : ", or --cluster for the cluster's table");
-	if (!opt.out && !opt.gif && !opt.csv)
+	if (!opt.out && !opt.gif && !opt.csv && !opt.fit)
 		bad("nothing to write: give -o FILE, or --life with -o DIR, --gif FILE or --csv FILE");
 	struct {
 		const char *name, *path, *what;
-	} outs[] = {{"-o", opt.out, outfile}, {"--gif", opt.gif, lifefile}, {"--csv", opt.csv, lifefile}};
-	for (int a = 0; a < 3; a++) {
+	} outs[] = {{"-o", opt.out, outfile}, {"--gif", opt.gif, lifefile}, {"--csv", opt.csv, lifefile},
+		    {"--fit", opt.fit, lifefile}};
+	const int nouts = sizeof outs / sizeof *outs;
+	for (int a = 0; a < nouts; a++) {
 		const char *p = outs[a].path;
 		if (p && !*p)
 			bad("%s needs a value: %s", outs[a].name, outs[a].what);
 	}
 	// One would replace the other, or the two would be mixed in one stream, or a directory
 	// stand where a file must go: whatever the names, two outputs in one file are refused.
-	for (int a = 0; a < 3; a++)
-		for (int b = a + 1; b < 3; b++) {
+	for (int a = 0; a < nouts; a++)
+		for (int b = a + 1; b < nouts; b++) {
 			const char *p = outs[a].path, *q = outs[b].path;
 			if (p && q && strcmp(p, "-") == 0 && strcmp(q, "-") == 0)
 				bad("%s and %s both name standard output (-); only one output may be -", outs[a].name,
@@ -397,7 +517,7 @@ static void checkframes()
 		return;
 	struct {
 		const char *name, *path;
-	} files[] = {{"--gif", opt.gif}, {"--csv", opt.csv}};
+	} files[] = {{"--gif", opt.gif}, {"--csv", opt.csv}, {"--fit", opt.fit}};
 	for (int s = 0; s <= vevo::getlast(); s++) {
 		std::string frame = framename(s);
 		for (auto &f : files)
@@ -450,6 +570,8 @@ static int run(int argc, char **argv)
 		return say(nullptr);
 	if (opt.version)
 		return say("vevo-snap " VEVO_VERSION "\n");
+	if (opt.listreal)
+		return say(reallist().c_str());
 
 	// The state starts where the viewer starts; the options then change it.
 	start();
@@ -498,6 +620,7 @@ static int run(int argc, char **argv)
 			bad("--scale '%s': %s", opt.scale, scalerange);
 		scale = (int)n;
 	}
+	realoptions();
 	clusteroptions();
 	checkoutputs();
 
@@ -516,10 +639,14 @@ static int run(int argc, char **argv)
 	// The table comes from the model alone and needs no GL.
 	if (opt.life && opt.out)
 		outdir(opt.out, last + 1);
-	if (opt.csv && opt.cluster)
+	if (opt.csv && opt.real)
+		writemembers(opt.csv);
+	else if (opt.csv && opt.cluster)
 		writecluster(opt.csv);
 	else if (opt.csv)
 		writecsv(opt.csv);
+	if (opt.fit)
+		writefit(opt.fit);
 	if (opt.life && !opt.out && !opt.gif)
 		return 0;
 	if (opt.cluster && !opt.life && !opt.out)
