@@ -2,6 +2,7 @@
 // after the star's parts (link.mjs), written after them, replaced values noted as theirs are.
 import * as core from "./core.mjs";
 import { linkpart, readnumber, badlink } from "./linkread.mjs";
+import { applyreallink, realhash } from "./real.mjs";
 import { words } from "./words.mjs";
 
 // An age in years as the address writes it: the shortest digits that read back to the very same
@@ -47,6 +48,8 @@ export function applyclusterlink() {
 	if (s !== null && s !== "0" && s !== "1")
 		badlink("cluster", s, w.default("0"));
 	core.setcluster(s === "1");
+	// A real cluster turns the cluster on once its members are in.
+	applyreallink(linkpart("real"));
 	if ((s = linkpart("age")) === null) {
 		core.setyears(-1);
 		return;
@@ -71,6 +74,7 @@ export function clusterhash() {
 	let h = "";
 	if (core.cluster())
 		h += "&cluster=1";
+	h += realhash();
 	if (core.ageset())
 		h += "&age=" + linkyears(core.years());
 	if (k.length)

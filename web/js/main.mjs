@@ -19,6 +19,8 @@ import { setlang, started } from "./state.mjs";
 import { words, LANGS } from "./words.mjs";
 import "./data.mjs";
 import "./clusterdata.mjs";
+import "./misfitcurve.mjs";
+import "./realtable.mjs";
 import "./help.mjs";
 import "./kept.mjs";
 import "./keys.mjs";
