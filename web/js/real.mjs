@@ -9,7 +9,7 @@ import { setcluster } from "./cluster.mjs";
 import { redisplay } from "./frame.mjs";
 import { badlink } from "./linkread.mjs";
 import { loadmembers } from "./realdata.mjs";
-import { page, on, news } from "./state.mjs";
+import { page, on } from "./state.mjs";
 import { note } from "./status.mjs";
 import { words, agewords } from "./words.mjs";
 
@@ -73,7 +73,6 @@ function put(e, members) {
 		setcluster(true);
 	}
 	show();
-	news();
 	redisplay();
 }
 
@@ -95,9 +94,9 @@ export function choose(e) {
 			return;
 		real.wanted = real.shown;
 		const w = words();
+		// Said with the state the next frame rests in; the frame shows the picture as it was.
 		note((why === "missing" ? w.realmissing : w.realdamaged).replace("%c", realname(e)));
 		show();
-		news();
 		redisplay();
 	});
 }
