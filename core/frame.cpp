@@ -58,8 +58,8 @@ void vevo::compose()
 	vevo::drawmembers();
 	vevo::drawkept(a);
 	if (vevo::clon) {
-		vevo::drawisochrone(a);
 		vevo::drawcluster(a);
+		vevo::drawisochrone(a);
 		vevo::drawturnoff(a);
 	}
 	vevo::drawlegend();

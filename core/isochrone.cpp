@@ -9,30 +9,33 @@ static_assert(ngrid == (int)(100.0 * (massmax - massmin) + 1.5), "one grid mass 
 
 // Each grid mass's ages, places and stages at every step, made on its first use: the model's
 // own track cache holds 256 masses, and a grid of 921 read at every frame would remake each
-// track each time. Static, so that no frame allocates (about 3 MB).
+// track each time. Kept whole, so that the line lies exactly where the model puts each star;
+// static, so that no frame allocates (4.4 MB).
 enum { nsteps = 190 };
 static unsigned char made[ngrid];
 static short lastof[ngrid];
 static double ages[ngrid][nsteps];
-static float px[ngrid][nsteps], py[ngrid][nsteps];
+static double px[ngrid][nsteps], py[ngrid][nsteps];
 static unsigned char stages[ngrid][nsteps];
 
 static double gridmass(int j) { return ((int)(100.0 * massmin + 0.5) + j) * 0.01; }
 
+// What agestep() and star() give for each step, bit for bit, from one walk: the track made once,
+// the lifetime once, each step's age once (the model's calls would make each twice).
 static void make(int j)
 {
-	double m = gridmass(j);
-	int l = last(m);
-	for (int s = 0; s <= l; s++) {
-		double x, y, r;
-		int st;
-		star(m, s, &x, &y, &r, &st);
-		ages[j][s] = agestep(m, s);
-		px[j][s] = (float)x;
-		py[j][s] = (float)y;
-		stages[j][s] = (unsigned char)st;
+	const owntrack &t = trackof(gridmass(j));
+	double m = t.h * 0.01, life = lifeof(m);
+	for (int s = 0; s <= t.last; s++) {
+		double f, x, y;
+		int i;
+		ages[j][s] = ageof(m, s, life, &i, &f);
+		curvept(t.x, t.y, t.x1, t.y1, t.hh, i, f, &x, &y);
+		px[j][s] = x;
+		py[j][s] = y;
+		stages[j][s] = (unsigned char)stageof(i, m);
 	}
-	lastof[j] = (short)l;
+	lastof[j] = (short)t.last;
 	made[j] = 1;
 }
 
@@ -88,37 +91,39 @@ static void lumtext(double l, char *out, int n)
 	snprintf(out, n, l < 10.0 ? "%.2f" : l < 100.0 ? "%.1f" : "%.0f", l);
 }
 
-// The main sequence as a line from each hundredth to the next, the evolved stars as single
-// points, all in white under the program's dots: the dots keep their colours on top, and the
-// line shows what lies between them. A point outside the box is left out, as the members are.
+// The main sequence as a line from each hundredth to the next, the evolved stars as discs three
+// pixels across (smaller than the program's dots, which are five), all in white over the program's dots: a line one pixel wide leaves each five-pixel dot
+// its colour on both sides, and shows what lies between them. A point outside the box is left
+// out, as the members are. Neighbouring hundredths often share a pixel: each is drawn once.
 void drawisochrone(double a)
 {
-	int px0 = 0, py0 = 0, prev = 0;
+	int px0 = -1, py0 = -1, prev = 0, top = -1;
+	double tx = 0.0, ty = 0.0;
 	glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 	for (int j = 0; j < ngrid; j++) {
 		double x, y;
 		int st, ix, iy;
-		int here = isostar(j, a, &x, &y, &st) && inbox(x, y);
-		if (!here) {
+		if (!isostar(j, a, &x, &y, &st)) {
+			prev = 0;
+			continue;
+		}
+		if (st == stagems)
+			top = j, tx = x, ty = y;
+		if (!inbox(x, y)) {
 			prev = 0;
 			continue;
 		}
 		topixel(x, y, &ix, &iy);
-		if (st == stagems) {
-			if (prev)
-				gline(px0, py0, ix, iy);
-			else
-				gline(ix, iy, ix, iy);
-			prev = 1, px0 = ix, py0 = iy;
-		} else {
-			gline(ix, iy, ix, iy);
-			prev = 0;
-		}
+		if (st != stagems)
+			gcirclef(ix, iy, 1, 1);
+		else if (ix != px0 || iy != py0)
+			gline(prev ? px0 : ix, prev ? py0 : iy, ix, iy);
+		prev = st == stagems, px0 = ix, py0 = iy;
 	}
 
+	// The turn-off as isoturnoff() finds it, from the same walk.
 	char buf[128], lt[16];
-	double m, teff, lum;
-	isoturnoff(a, &m, &teff, &lum);
+	double m = top < 0 ? turnnone : top == ngrid - 1 ? turnabove : gridmass(top);
 	if (m == turnnone) {
 		snprintf(buf, sizeof buf, "%s%s", captext(tiso, lang), captext(tnone, lang));
 	} else if (m == turnabove) {
@@ -126,14 +131,14 @@ void drawisochrone(double a)
 	} else {
 		// A square, a mark of its own beside the program turn-off's ring.
 		int ix, iy;
-		topixel(log10(teff), log10(lum), &ix, &iy);
+		topixel(tx, ty, &ix, &iy);
 		gline(ix - 4, iy - 4, ix + 4, iy - 4);
 		gline(ix + 4, iy - 4, ix + 4, iy + 4);
 		gline(ix + 4, iy + 4, ix - 4, iy + 4);
 		gline(ix - 4, iy + 4, ix - 4, iy - 4);
-		lumtext(lum, lt, sizeof lt);
-		snprintf(buf, sizeof buf, "%s%5.2f%s %.0f K %s%s", captext(tiso, lang), m, captext(tmsun, lang), teff,
-			 lt, captext(tlsun, lang));
+		lumtext(pow(10.0, ty), lt, sizeof lt);
+		snprintf(buf, sizeof buf, "%s%5.2f%s %.0f K %s%s", captext(tiso, lang), m, captext(tmsun, lang),
+			 pow(10.0, tx), lt, captext(tlsun, lang));
 	}
 	render_jstring(isox, isoy, buf);
 }

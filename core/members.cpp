@@ -39,7 +39,7 @@ int membersout()
 
 // A diagonal cross, five pixels across: every other mark of the picture is a circle, a disc or a
 // straight line along the axes or the radius lines, so an observed star reads apart from the
-// model's at a glance. Its grey is 9.9:1 against the black background and is no colour the
+// model's at a glance. Its grey (153, no half to round either way) is 7.4:1 against the black background and is no colour the
 // high-contrast map replaces, so it is the same in both maps.
 static void cross(int x, int y)
 {
@@ -47,9 +47,12 @@ static void cross(int x, int y)
 	gline(x - 2, y + 2, x + 2, y - 2);
 }
 
+// Without members not even the colour is set: the frame stays the model's, call for call.
 void drawmembers()
 {
-	glColor4f(0.7f, 0.7f, 0.7f, 1.0f);
+	if (!nmember)
+		return;
+	glColor4f(0.6f, 0.6f, 0.6f, 1.0f);
 	for (int k = 0; k < nmember; k++) {
 		double x = memx[k], y = memy[k];
 		int ix, iy;

@@ -186,7 +186,7 @@ void hicontrast(unsigned char *rgba, int n);   // maps n RGBA pixels in place, a
 // In the cluster (setcluster(1)) compose() draws the model at the picture's age on a grid of
 // every hundredth of a solar mass (massmin..massmax): a line along the main sequence, its evolved
 // stars as dots, and the grid's turn-off marked and named with its mass, Teff and L. The 93
-// program stars stay on top of it.
+// program stars stay, the line one pixel wide across their dots.
 namespace vevo {
 enum { maxmembers = 2048 }; // the largest cluster has 1330 members
 enum { memberhot = 1 };     // flags: a star hotter than the colour table reaches, dteff its uncertainty

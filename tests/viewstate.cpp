@@ -13,6 +13,7 @@ void fresh()
 	vevo::clon = 0;
 	vevo::clage = -1.0;
 	vevo::nkeep = 0;
+	vevo::nmember = 0;
 	istep = imax = nxm = 0;
 	for (double *a : {xx, yy, xx1, yy1, hh, zz, zz1, aa, bb})
 		std::memset(a, 0, 60 * sizeof(double));

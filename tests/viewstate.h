@@ -11,7 +11,7 @@
 
 // The state as the program has it when main begins: the core's start() values, and the static
 // zeros of everything start() leaves alone (step, track limits, the track's arrays), the cluster
-// off, no age set and no track kept.
+// off, no age set, no track kept and no members.
 void fresh();
 
 // The state after keys pressed from the start, through the core's key actions, with a frame
