@@ -2,7 +2,8 @@
 # snap_bench.sh: vevo-snap's times and sizes: one snapshot from process start to file written
 # against a process that only creates the same EGL context (bench/egl_only.cpp), and the same
 # snapshot with the cluster (and with three kept tracks too) against it, runs interleaved so that
-# all see the same load; then a whole life as PNGs and as one GIF.
+# all see the same load, and so M67's members with the model's cluster at its published age;
+# then a whole life as PNGs and as one GIF.
 # Usage: sh bench/snap_bench.sh BUILD_DIR [RUNS]   (a build with -DVEVO_BENCH=ON)
 set -eu
 build=${1:?usage: snap_bench.sh BUILD_DIR [RUNS]}
@@ -35,6 +36,7 @@ median() { sort -n | awk '{v[NR] = $1} END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[
 : >"$tmp/snap"
 : >"$tmp/cluster"
 : >"$tmp/kept"
+: >"$tmp/real"
 i=0
 while [ $i -lt "$runs" ]; do
 	run "$base" >>"$tmp/base"
@@ -43,6 +45,7 @@ while [ $i -lt "$runs" ]; do
 	run "$snap" --mass 1.0 --step 60 -o "$tmp/star.png" >>"$tmp/snap"
 	run "$snap" --mass 1.0 --step 60 --cluster -o "$tmp/cluster.png" >>"$tmp/cluster"
 	run "$snap" --mass 1.0 --step 60 --cluster --keep 2.5,5.0,10.0 -o "$tmp/kept.png" >>"$tmp/kept"
+	run "$snap" --real m67 --cluster -o "$tmp/real.png" >>"$tmp/real"
 	i=$((i + 1))
 done
 for col in 1 2; do
@@ -53,8 +56,10 @@ for col in 1 2; do
 	s=$(cut -d' ' -f$col "$tmp/snap" | median)
 	c=$(cut -d' ' -f$col "$tmp/cluster" | median)
 	k=$(cut -d' ' -f$col "$tmp/kept" | median)
+	r=$(cut -d' ' -f$col "$tmp/real" | median)
 	echo "median of $runs runs, $what ms: context only $b; the table alone (no context) $f; one snapshot $s, ratio to context only $(echo "$s $b" | awk '{printf "%.2f", $1 / $2}')"
 	echo "median of $runs runs, $what ms: the snapshot with --cluster $c, ratio to the snapshot $(echo "$c $s" | awk '{printf "%.2f", $1 / $2}'); with --cluster and three --keep $k, ratio $(echo "$k $s" | awk '{printf "%.2f", $1 / $2}')"
+	echo "median of $runs runs, $what ms: --real m67 --cluster $r, ratio to the snapshot $(echo "$r $s" | awk '{printf "%.2f", $1 / $2}')"
 done
 echo "snapshot size: $(stat -c %s "$tmp/star.png") bytes (800x600 PNG)"
 echo "load average before the life runs: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -256,15 +256,19 @@ static bool whole(const char *s, long *v)
 
 // The help and the version say so when they could not be written (a full disk, a closed
 // standard output), as any other output does.
+// A text longer than the stream's buffer meets the failure while it is written, and the reason
+// then is that write's: the flush after it finds the stream already failed and sets none.
 static int say(const char *text)
 {
+	errno = 0;
 	if (text)
 		fputs(text, stdout);
 	else
 		usage();
+	int first = errno;
 	errno = 0;
 	if (fflush(stdout) != 0 || ferror(stdout) || fclose(stdout) != 0)
-		ioerror("-", errno ? errno : EIO);
+		ioerror("-", errno ? errno : first ? first : EIO);
 	return 0;
 }
 

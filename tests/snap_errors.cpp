@@ -133,6 +133,26 @@ TEST(SnapErrors, BadOptionsNameTheOptionAndItsRangeWithStatus2)
 		{{"--age", "3e9", "--csv", "D/a.csv"}, {"--csv", "--life"}},
 		{{"--cluster", "--life", "--csv", "D/a.csv"}, {"--csv", "--life", "--cluster"}},
 		{{"--cluster", "--csv", "D/a", "-o", "D/a"}, {"-o and --csv name the same file"}},
+		// The real clusters: a name not known gets the list of those that are.
+		{{"--real", "m68", "-o", "D/a.png"}, {"--real 'm68'", "no such cluster", "ic2602, ic2391", "hyades, m67", "--list-real"}},
+		{{"--real", "M67", "-o", "D/a.png"}, {"--real 'M67'", "no such cluster", "m67"}},
+		{{"--real", "m67 ", "-o", "D/a.png"}, {"--real 'm67 '", "no such cluster"}},
+		{{"--real", "", "-o", "D/a.png"}, {"--real ''", "no such cluster", "pleiades"}},
+		{{"--real", "m68", "--fit", "D/f.csv"}, {"--real 'm68'", "no such cluster"}},
+		{{"-o", "D/a.png", "--real"}, {"--real needs a value", "--list-real", "m67"}},
+		{{"--real", "m67", "--real", "m67", "-o", "D/a.png"}, {"--real given twice"}},
+		{{"--real", "m67"}, {"nothing to write"}},
+		{{"--real", "m67", "--fit"}, {"--fit needs a value"}},
+		{{"--real", "m67", "--fit="}, {"--fit needs a value"}},
+		{{"--fit", "D/f.csv"}, {"--fit", "add --real"}},
+		{{"--fit", "D/f.csv", "--cluster", "-o", "D/a.png"}, {"--fit", "add --real"}},
+		{{"--real", "m67", "--life", "--csv", "D/a.csv"}, {"--csv", "--life", "--real"}},
+		{{"--real", "m67", "--fit", "D/a", "--csv", "D/a"}, {"--csv and --fit name the same file"}},
+		{{"--real", "m67", "--fit", "D/a", "-o", "D/a"}, {"-o and --fit name the same file"}},
+		{{"--real", "m67", "--fit", "-", "--csv", "-"}, {"--csv and --fit both name standard output"}},
+		{{"--real", "m67", "--life", "-o", "D/x", "--fit", "D/x/vevo-m1.00-s000.png"}, {"-o and --fit name the same file", "step 0"}},
+		{{"--real", "m67", "--age", "1e5", "-o", "D/a.png"}, {"--age '1e5'", arange}},
+		{{"--list-real=1"}, {"--list-real takes no value"}},
 	};
 	for (auto &c : cases) {
 		snap::tmpdir d;
@@ -309,7 +329,7 @@ TEST(SnapErrors, HelpAndVersion)
 		EXPECT_EQ(r.err, "");
 		// What the options do is in the text.
 		for (const char *o : {"-o, --output FILE", "-h, --help", "--version", "--scale N", "--gif FILE", "  --  ", "--cluster",
-				      "--age YEARS", "--keep M,M,M"})
+				      "--age YEARS", "--keep M,M,M", "--real NAME", "--fit FILE", "--list-real", "ESA/Gaia/DPAC"})
 			EXPECT_NE(r.out.find(o), std::string::npos) << o;
 	}
 	auto v = snap::run({"--version"});
