@@ -10,6 +10,7 @@
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
+#include "exports.h"
 #include "glcalls.h"
 #include "vevo.h"
 
@@ -203,6 +204,8 @@ int vevo_nkeyhelp(void) { return nkeyhelp; }
 const char *vevo_keyhelp(int k) { return k >= 0 && k < nkeyhelp ? keyhelp[k] : ""; }
 
 // ---- the numbers of the settled track, step by step ----
+// Not exported (exports.h): the page reads any star's numbers, the current one's too, through
+// vevo_mage() and its kin below. The call tests read the settled track through these.
 
 // A step outside 0..last gives the nearest step's numbers: above the last (7.9 raised to 8.0
 // late in life) that is the step the frame shows; the model is never read past the track.

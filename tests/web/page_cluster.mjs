@@ -358,7 +358,7 @@ async function playing(b, base) {
 }
 
 // [hash, the state it opens at: mass, step (a number, or the age's step), cluster, age written,
-// kept, a part replaced and noted].
+// kept, a part replaced and noted, and what the status line then says, if it matters].
 const cases = [
   ['#cluster=1&age=3.5e9&keep=1.0,5.0', '1.0', 'age', true, '3.5e9', '1.0,5.0', false],
   ['#cluster=1', '1.0', 0, true, null, '', false],
@@ -366,13 +366,22 @@ const cases = [
   ['#age=1e6', '1.0', 'age', false, '1e6', '', false],
   ['#age=3500000000', '1.0', 'age', false, '3.5e9', '', false],
   ['#age=13.8e9&mass=10', '10.0', 'age', false, '1.38e10', '', false],
-  ['#age=2e10', '1.0', 'age', false, '1.38e10', '', true],
+  ['#age=2e10', '1.0', 'age', false, '1.38e10', '', true, /so it is 13\.8 billion years\./],
   ['#age=5e5', '1.0', 'age', false, '1e6', '', true],
   ['#age=-3', '1.0', 'age', false, '1e6', '', true],
   ['#age=abc&step=12', '1.0', 12, false, null, '', true],
-  ['#age=&cluster=1', '1.0', 0, true, null, '', true],
+  // An age that cannot be read leaves the star's own age, but never one below the age control's
+  // youngest: at step 0 a cluster of 0 years would stand below the control's range.
+  ['#age=&cluster=1', '1.0', 'age', true, '1e6', '', true, /so it is 1\.00 million years\./],
+  ['#cluster=1&age=NaN', '1.0', 'age', true, '1e6', '', true, /“NaN” cannot be shown, so it is 1\.00 million years\./],
+  ['#cluster=1&age=0x10', '1.0', 'age', true, '1e6', '', true],
+  ['#cluster=1&age=3.5e+9', '1.0', 'age', true, '1e6', '', true],
+  ['#mass=3.0&step=40&age=x', '3.0', 40, false, null, '', true, /so it is the age of the star's step\./],
   ['#cluster=yes', '1.0', 0, false, null, '', true],
-  ['#keep=2.15', '1.0', 0, false, null, '2.2', true],
+  // Kept masses to hundredths, as vevo-snap's --keep keeps them: 7.99 is not 8.0's supernova.
+  ['#keep=2.15', '1.0', 0, false, null, '2.15', false],
+  ['#keep=7.99,8', '1.0', 0, false, null, '7.99,8.0', false],
+  ['#keep=2.154', '1.0', 0, false, null, '2.15', true, /so it is 2\.15\./],
   ['#keep=1.0,1.0', '1.0', 0, false, null, '1.0', true],
   ['#keep=1,2,3,4', '1.0', 0, false, null, '1.0,2.0,3.0', true],
   ['#keep=20,0.1', '1.0', 0, false, null, '10.0,0.8', true],
@@ -389,11 +398,13 @@ const cases = [
   ['#keep=Infinity,-Infinity', '1.0', 0, false, null, '10.0,0.8', true],
   ['#keep=１．０，５．０', '1.0', 0, false, null, '1.0,5.0', false],
   ['#cluster=1&cluster=0', '1.0', 0, true, null, '', true],
+  ['#cluster=%EF%BC%91', '1.0', 0, true, null, '', false],              // １, full-width
+  ['#cluster=2', '1.0', 0, false, null, '', true],
   ['#age=1e6&age=3.5e9', '1.0', 'age', false, '1e6', '', true],
 ];
 async function links(b, base) {
   const page = await open(b, `${base}?lang=en`, 'links');
-  for (const [i, [hash, mass, step, on, age, keep, noted]] of cases.entries()) {
+  for (const [i, [hash, mass, step, on, age, keep, noted, says]] of cases.entries()) {
     // The step at an age: vevo-snap's cluster table, or the last step for a star gone.
     const last = Number(mass) >= 8 ? 180 : 189, row = age && cluster(age).rows.find((r) => r.mass === Number(mass).toFixed(2));
     const s = step === 'age' ? (row.step === '' ? last : Number(row.step)) : step;
@@ -405,6 +416,7 @@ async function links(b, base) {
     const y = await years(page), c = (await pressed(page, '#cluster')) === 'true';
     check(`"${hash}": ${want}${noted ? ', noted' : ''}`, got === want && c === on && kept === keep && /link/.test(line) === noted &&
       (!age || y === Number(age)), `${got}, cluster ${c}, kept "${kept}", age ${y}: "${line}"`);
+    if (says) check(`"${hash}": the note says ${says}`, says.test(line), line);
   }
   // By hand: a hash without the cluster's parts leaves no cluster, age or kept track behind.
   await page.evaluate(() => { location.hash = '#mass=1.0&step=3'; });

@@ -6,7 +6,7 @@
 // share of the time. Outside it the pace "By age" moves the age by the same span of years every
 // second, so that each stage takes its share of the star's life: the main sequence most of a Sun's.
 import * as core from "./core.mjs";
-import { presses } from "./moves.mjs";
+import { presses, toage, years } from "./moves.mjs";
 
 // Play goes by age in the cluster, whatever the pace, and with the pace "By age".
 export function byage(pace) {
@@ -15,7 +15,7 @@ export function byage(pace) {
 
 // Play has nothing more to show: the oldest age in the cluster, the track's end outside it.
 export function ended() {
-	return core.cluster() ? core.years() >= core.facts.agemax : core.step() >= core.last();
+	return core.cluster() ? years() >= core.facts.agemax : core.step() >= core.last();
 }
 
 // Where play starts again once it has ended: the youngest age of the cluster; outside it the
@@ -23,7 +23,7 @@ export function ended() {
 export function restart() {
 	if (!core.cluster())
 		return 0;
-	core.setyears(core.facts.agemin);
+	toage(core.facts.agemin);
 	return 1;
 }
 
@@ -36,14 +36,14 @@ let life = 0;  // outside the cluster: the age of the track's last step, years
 // track: the cluster's range in about 10 s at the normal pace, a life in as long by age.
 export function agestart(stepsasecond) {
 	const f = core.facts, ms = core.last() / stepsasecond * 1000;
-	from = core.years();
+	from = years();
 	if (core.cluster()) {
 		// A star at its first steps may be younger than the range, and a logarithm cannot
 		// grow from an age of 0.
 		from = Math.max(f.agemin, from);
 		rate = Math.log(f.agemax / f.agemin) / ms;
 	} else {
-		life = core.age(core.last()) * 1e8;
+		life = core.star(core.mass(), core.last()).years;
 		rate = life / ms;
 	}
 }
@@ -53,18 +53,18 @@ export function agestart(stepsasecond) {
 export function ageadvance(ms) {
 	if (core.cluster()) {
 		const y = Math.min(core.facts.agemax, from * Math.exp(rate * ms));
-		if (y === core.years())
+		if (y === years())
 			return 0;
-		core.setyears(y);
+		toage(y);
 		return 1;
 	}
 	const y = from + rate * ms;
 	if (y >= life) {
-		core.setyears(-1);
+		toage(-1);
 		return presses(core.ARROWS.ArrowRight, core.last() - core.step());
 	}
-	if (y === core.years())
+	if (y === years())
 		return 0;
-	core.setyears(y);
+	toage(y);
 	return 1;
 }

@@ -5,9 +5,11 @@
 // (aria-hidden in index.html). It follows every frame, also while playing: it is written only
 // when its words change.
 import * as core from "./core.mjs";
+import { years } from "./moves.mjs";
 import { star } from "./numbers.mjs";
+import { kept } from "./pagewords.mjs";
 import { page, on } from "./state.mjs";
-import { words, kept, agewords } from "./words.mjs";
+import { words, agewords } from "./words.mjs";
 
 const line = document.getElementById("caption");
 let written = ""; // the words shown, with their language
@@ -17,7 +19,7 @@ let written = ""; // the words shown, with their language
 export function captiontext() {
 	const w = words(), s = core.shown();
 	const sep = page.lang === "ja" ? "　" : " · ";
-	const age = agewords(core.years());
+	const age = agewords(years());
 	return w.mass + ": " + core.mass().toFixed(2) + sep + w.thage + ": " + age + sep +
 		w.stage + ": " + star(s, w.caption).name;
 }

@@ -1,35 +1,18 @@
 // cluster.mjs: the cluster at one age: its switch, the age control that stands in the step
 // slider's place while it is on, and the cluster in words for the status line.
 //
-// The age is the current star's (core.mjs): the step keys move the star and the cluster with it,
+// The age is the current star's (moves.mjs): the step keys move the star and the cluster with it,
 // the mass keys choose another star at the same age, and the age control sets the age, the star
-// going to its step at that age.
+// going to its step at that age; its positions are agescale.mjs's.
 import * as core from "./core.mjs";
-import { redisplay } from "./frame.mjs";
-import { pause } from "./play.mjs";
-import { on, grab, letgo } from "./state.mjs";
+import { position, ageat, npositions } from "./agescale.mjs";
+import { toage, years } from "./moves.mjs";
+import { on, grab, letgo, pause, redisplay } from "./state.mjs";
 import { words, agewords } from "./words.mjs";
 
 const button = document.getElementById("cluster");
 const ageblock = document.getElementById("age-block"), stepblock = document.getElementById("step-block");
 const slider = document.getElementById("age-slider"), out = document.getElementById("age-out");
-
-// The age control is logarithmic, 50 positions a decade from the youngest age to the oldest: a
-// step of 4.7 %, finer than a key step of the lightest stars' ages yet few enough to reach every
-// position with the arrow keys. Each position but the last is a round age of three significant
-// digits, which the address then writes plainly ("3.47e9"); the last is the oldest age itself.
-const PERDECADE = 50;
-let positions = 0; // the last position
-
-function position(y) {
-	const k = Math.round(PERDECADE * Math.log10(y / core.facts.agemin));
-	return Math.min(positions, Math.max(0, k));
-}
-function ageat(k) {
-	if (k >= positions)
-		return core.facts.agemax;
-	return Number((core.facts.agemin * Math.pow(10, k / PERDECADE)).toPrecision(3));
-}
 
 // The switch and the controls it shows: the age control in the cluster, the step slider without.
 let shownon = null;
@@ -50,9 +33,8 @@ export function setcluster(on) {
 }
 
 on("start", function () {
-	positions = Math.ceil(PERDECADE * Math.log10(core.facts.agemax / core.facts.agemin) - 1e-9);
 	slider.min = "0";
-	slider.max = String(positions);
+	slider.max = String(npositions(core.facts.agemin, core.facts.agemax));
 	slider.step = "1";
 	showcluster();
 });
@@ -61,7 +43,7 @@ on("start", function () {
 // years, beside the state.
 let shownage = -1;
 on("frame", function () {
-	const y = core.years();
+	const y = years();
 	document.body.dataset.age = String(y);
 	showcluster();
 	// Hidden outside the cluster, the control waits until it is shown: playing a star's life
@@ -72,7 +54,7 @@ on("frame", function () {
 	}
 	if (y !== shownage) {
 		shownage = y;
-		slider.value = String(position(y));
+		slider.value = String(position(y, core.facts.agemin, core.facts.agemax));
 		out.textContent = agewords(y);
 	}
 });
@@ -99,7 +81,7 @@ export function clusterline(star) {
 			counts.push([k < f.nstages ? w.stageshort[k] : w.gone, n]);
 	}
 	return w.clusterstatus({
-		age: agewords(core.years()), massmax: f.massmax.toFixed(2), counts: counts,
+		age: agewords(years()), massmax: f.massmax.toFixed(2), counts: counts,
 		turnoff: t > 0 ? t.toFixed(2) : t < 0 ? "" : null,
 		mass: core.mass().toFixed(2), step: w.stepof(core.shown(), core.last()), stage: w.stageshort[star.stage],
 	});
@@ -116,7 +98,7 @@ slider.addEventListener("input", function () {
 	if (!core.running())
 		return;
 	pause();
-	core.setyears(ageat(Number(slider.value)));
+	toage(ageat(Number(slider.value), core.facts.agemin, core.facts.agemax));
 	redisplay();
 });
 slider.addEventListener("pointerdown", function () { grab(slider); });

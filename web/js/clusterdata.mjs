@@ -2,7 +2,8 @@
 // page's words (ages in words, luminosity and radius to three figures), and as vevo-snap's cluster
 // table to download. Shown in the cluster only.
 import * as core from "./core.mjs";
-import { linkyears } from "./clusterlink.mjs";
+import { linkyears } from "./linkread.mjs";
+import { years } from "./moves.mjs";
 import { mstar } from "./numbers.mjs";
 import { page, on } from "./state.mjs";
 import { words, agewords, figures } from "./words.mjs";
@@ -18,14 +19,15 @@ function cell(t) {
 	return c;
 }
 
-// A star gone in its supernova has a row with its mass and the stage's word alone, as in
-// vevo-snap's table.
-function fill() {
+// Filled as the panel opens (data.mjs) and when the language changes while it is open: the state
+// cannot change while it is open. A star gone in its supernova has a row with its mass and the
+// stage's word alone, as in vevo-snap's table.
+export function fillcluster() {
 	const on = core.cluster();
 	section.hidden = !on;
 	if (!on)
 		return;
-	const y = core.years(), key = y + " " + page.lang;
+	const y = years(), key = y + " " + page.lang;
 	if (key === built)
 		return;
 	built = key;
@@ -40,8 +42,8 @@ function fill() {
 		} else {
 			const v = mstar(m, s, w.caption);
 			// The page's words, as the track's table has them (data.mjs); the CSV has vevo-snap's.
-			tr.append(head, cell(v.step), cell(agewords(v.years)), cell(v.teff), cell(figures(core.mlum(m, s))),
-				cell(figures(core.mrad(m, s))), cell(v.name));
+			tr.append(head, cell(v.step), cell(agewords(v.years)), cell(v.teff), cell(figures(v.lumv)),
+				cell(figures(v.radv)), cell(v.name));
 		}
 		rows.push(tr);
 		csv.push(core.clusterrow(k));
@@ -53,13 +55,7 @@ function fill() {
 	csvlink.href = URL.createObjectURL(new Blob(csv, { type: "text/csv;charset=utf-8" }));
 	csvlink.download = "vevo-cluster-" + linkyears(y) + ".csv";
 }
-
-// data.mjs opens the panel on the same click; the state cannot change while it is open.
-document.getElementById("data-open").addEventListener("click", function () {
-	if (page.frames > 0)
-		fill();
-});
 on("lang", function () {
 	if (data.open)
-		fill();
+		fillcluster();
 });

@@ -3,6 +3,8 @@
 
 let m = null; // the module, once it runs
 const decoder = new TextDecoder();
+// The module counts ages in 10^8 years, the page in years: every age crosses here, and only here.
+const YEARS = 1e8;
 
 // The core's arrow keys, GLUT's codes, by the names of the browser's keys.
 export const ARROWS = { ArrowLeft: 100, ArrowUp: 101, ArrowRight: 102, ArrowDown: 103 };
@@ -47,8 +49,8 @@ export function start(module) {
 	for (let k = 0; k < m._vevo_nkeyhelp(); k++)
 		facts.keyhelp.push(text(m._vevo_keyhelp(k)));
 	facts.nstages = m._vevo_nstages();
-	facts.agemin = m._vevo_agemin() * 1e8;
-	facts.agemax = m._vevo_agemax() * 1e8;
+	facts.agemin = m._vevo_agemin() * YEARS;
+	facts.agemax = m._vevo_agemax() * YEARS;
 	facts.maxkept = m._vevo_maxkept();
 	facts.nmasses = m._vevo_nmasses();
 }
@@ -74,9 +76,9 @@ export function settle() { m._vevo_settle(); }        // mass rounded, its track
 export function arrowkey(code) {
 	if (!m._vevo_cluster() || (code !== ARROWS.ArrowUp && code !== ARROWS.ArrowDown))
 		return m._vevo_arrowkey(code);
-	const y = years(), changed = m._vevo_arrowkey(code);
+	const a = m._vevo_age0(), changed = m._vevo_arrowkey(code);
 	if (changed)
-		setyears(y);
+		m._vevo_setage(a);
 	return changed;
 }
 export function stylekey(key) { return m._vevo_stylekey(key.charCodeAt(0)); }
@@ -94,13 +96,18 @@ export function pixels() {
 	return new Uint8ClampedArray(m.HEAPU8.buffer, m._vevo_buffer(), facts.width * facts.height * 4);
 }
 
-// ---- the numbers of the settled track, step by step ----
+// ---- the numbers of any star ----
 
-export function age(s) { return m._vevo_age(s); }   // 10^8 years
-export function teff(s) { return m._vevo_teff(s); } // kelvin
-export function lum(s) { return m._vevo_lum(s); }   // solar units
-export function rad(s) { return m._vevo_rad(s); }   // solar units
-export function stageof(s) { return m._vevo_stageof(s); }
+// The numbers of any mass at step s of its track (the mass rounded as the viewer rounds it, the
+// step kept within 0..last), as vevo-snap's table has them before rounding: the age in years,
+// and as the table writes it (10^8 years, four decimals, printf's digits: no age has a tie
+// there); the surface temperature in kelvin; luminosity and radius in solar units; the stage
+// number. The current star is star(mass(), s).
+export function star(mass, s) {
+	const a = m._vevo_mage(mass, s);
+	return { years: a * YEARS, table: a.toFixed(4), teff: m._vevo_mteff(mass, s), lum: m._vevo_mlum(mass, s),
+		rad: m._vevo_mrad(mass, s), stage: m._vevo_mstage(mass, s) };
+}
 
 // The age as the picture's caption prints it: printf's rounding, not toFixed()'s.
 export function agetext() { return text(m._vevo_agetext()); }
@@ -125,20 +132,11 @@ export function csvrow(s) { return text(m._vevo_csvrow(s)); }
 export function setcluster(on) { m._vevo_setcluster(on ? 1 : 0); }
 export function cluster() { return m._vevo_cluster() === 1; }
 
-// The page sets ages in years, as the address and the age control write them; the module's are
-// 10^8 years. The years set are kept beside the module's age, so that an age written into the
-// address reads back to the very age set, whatever a division by 10^8 and back would round.
-let yearsset = -1;
-
-// Sets the age (the star goes to its step at that age); a negative age sets none.
-export function setyears(y) {
-	yearsset = y >= 0 ? y : -1;
-	m._vevo_setage(yearsset >= 0 ? yearsset / 1e8 : -1);
-}
-// The age set still holds: the star stands at its step for it (a step key moves it off).
-export function ageset() { return yearsset >= 0 && m._vevo_age0() === yearsset / 1e8; }
-// The picture's age in years: the age set while it holds, else the age of the step shown.
-export function years() { return ageset() ? yearsset : m._vevo_age0() * 1e8; }
+// The picture's age: set in years (the star goes to its step at that age; a negative age sets
+// none), read in years; atage(y): the picture stands at the age y set, as the module reads y.
+export function setage(y) { m._vevo_setage(y >= 0 ? y / YEARS : -1); }
+export function agenow() { return m._vevo_age0() * YEARS; }
+export function atage(y) { return m._vevo_age0() === y / YEARS; }
 
 // Kept tracks, in the order kept: keep gives 1, or 0 when all are taken or the mass is kept
 // already; each track's mass and its colour as the frame draws it now (0xRRGGBB).
@@ -163,13 +161,6 @@ export function clusterstep(mass) { return m._vevo_clusterstep(mass, m._vevo_age
 export function turnoff() { return m._vevo_turnoff(m._vevo_age0()); }
 export function clustercount(k) { return m._vevo_clustercount(m._vevo_age0(), k); }
 
-// Any mass at any step, as age() and its kin give them for the current star.
-export function mage(mass, s) { return m._vevo_mage(mass, s); }
-export function mteff(mass, s) { return m._vevo_mteff(mass, s); }
-export function mlum(mass, s) { return m._vevo_mlum(mass, s); }
-export function mrad(mass, s) { return m._vevo_mrad(mass, s); }
-export function mstage(mass, s) { return m._vevo_mstage(mass, s); }
-
 // vevo-snap's cluster table at the picture's age, for the download alone.
 export function clusterhead() { return text(m._vevo_clusterhead()); }
 export function clusterrow(k) { return text(m._vevo_clusterrow(k, m._vevo_age0())); }
@@ -185,5 +176,5 @@ export function membersout() { return m._vevo_membersout(); }
 // The misfit at position k of the age control (the core's positions), and that position's age
 // in years.
 export function nagepos() { return m._vevo_nagepos(); }
-export function ageposyears(k) { return m._vevo_agepos(k) * 1e8; }
+export function ageposyears(k) { return m._vevo_agepos(k) * YEARS; }
 export function misfitat(k, complete) { return m._vevo_misfit(m._vevo_agepos(k), complete ? 1 : 0); }

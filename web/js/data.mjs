@@ -1,5 +1,6 @@
 // data.mjs: the data panel: the star's numbers now, its stage times as a bar and a table, and
 // the whole track as a table, as vevo-snap's CSV file and as files for a spreadsheet.
+import { fillcluster } from "./clusterdata.mjs";
 import * as core from "./core.mjs";
 import { stages } from "./moves.mjs";
 import { star } from "./numbers.mjs";
@@ -73,13 +74,13 @@ function track(t) {
 		const tr = document.createElement("tr"), v = star(s, w.caption);
 		lines.push(core.csvrow(s));
 		tr.append(cell("td", s), cell("td", agewords(v.years)), cell("td", v.teff),
-			cell("td", figures(core.lum(s))), cell("td", figures(core.rad(s))), cell("td", v.name));
+			cell("td", figures(v.lumv)), cell("td", figures(v.radv)), cell("td", v.name));
 		rows.push(tr);
 	}
 	body.replaceChildren.apply(body, rows);
 	const m = "vevo-m" + core.mass().toFixed(2);
 	offer(links.csv, [core.csvhead()].concat(lines), "text/csv;charset=utf-8", m + ".csv");
-	offer(links.sheet, [tracksheet(lines, w, function (s) { return core.stagename(core.stageof(s), w.caption); })],
+	offer(links.sheet, [tracksheet(lines, w, function (s) { return star(s, w.caption).name; })],
 		"text/csv;charset=utf-8", m + "-" + page.lang + ".csv");
 	const runs = t.map(function (r) { return { first: r.first, last: r.last, moment: r.moment, name: core.stagename(r.stage, w.caption) }; });
 	offer(links.times, [timessheet(lines, runs, w)], "text/csv;charset=utf-8", m + "-stages-" + page.lang + ".csv");
@@ -91,7 +92,7 @@ function filldata() {
 	const now = document.getElementById("data-now");
 	now.replaceChildren();
 	[[w.step, w.stepof(step, core.last())], [w.thage, agewords(v.years)], [w.thteff, v.teff],
-		[w.thlum, figures(core.lum(step))], [w.thrad, figures(core.rad(step))], [w.stage, v.name]].forEach(function (p) {
+		[w.thlum, figures(v.lumv)], [w.thrad, figures(v.radv)], [w.stage, v.name]].forEach(function (p) {
 		now.append(cell("dt", p[0]), cell("dd", p[1]));
 	});
 	const key = core.mass() + page.lang;
@@ -107,6 +108,7 @@ document.getElementById("data-open").addEventListener("click", function () {
 	if (page.frames === 0)
 		return;
 	filldata();
+	fillcluster();
 	data.showModal();
 });
 

@@ -1,7 +1,7 @@
 // frame.mjs: the picture: the core's frame put on the canvas once per animation frame, at
-// most, and the key actions that ask for it.
+// most, whoever asks for it (state.mjs's redisplay()).
 import * as core from "./core.mjs";
-import { page, on, drawn, asked } from "./state.mjs";
+import { page, on, drawn, asked, redisplay } from "./state.mjs";
 import { words } from "./words.mjs";
 
 const canvas = document.getElementById("screen");
@@ -60,22 +60,13 @@ export function draw() {
 		performance.clearMarks("vevo-frame-start");
 }
 
-export function redisplay() {
+// A frame asked for (state.mjs's redisplay()): one per animation frame, however many ask.
+on("redraw", function () {
 	if (page.pending || !core.running())
 		return;
 	asked();
 	requestAnimationFrame(draw);
-}
-
-// One key action, as the desktop's callbacks take it: the state changes at once and a frame
-// follows when the core says the picture changed.
-export function act(key) {
-	if (!core.running())
-		return;
-	const changed = key in core.ARROWS ? core.arrowkey(core.ARROWS[key]) : core.stylekey(key);
-	if (changed)
-		redisplay();
-}
+});
 
 // The picture takes the core's size, and the page's language for its captions.
 on("start", function () {

@@ -1,8 +1,9 @@
 // help.mjs: the help: the keys, the page's own keys, the picture's captions with their English,
 // and what each stage means; the key help and the captions being the core's.
 import * as core from "./core.mjs";
+import { kept } from "./pagewords.mjs";
 import { on } from "./state.mjs";
-import { words, kept } from "./words.mjs";
+import { words } from "./words.mjs";
 
 const help = document.getElementById("help");
 const keyhelp = document.getElementById("keyhelp");

@@ -1,10 +1,8 @@
 // kept.mjs: tracks kept side by side: "Keep this track", and the legend that lists each kept
 // track by a swatch of its colour as the picture draws it, its mass, and a button that removes it.
 import * as core from "./core.mjs";
-import { redisplay } from "./frame.mjs";
-import { page, on, news } from "./state.mjs";
-import { note } from "./status.mjs";
-import { words } from "./words.mjs";
+import { page, on, news, note, redisplay } from "./state.mjs";
+import { words, keptmass } from "./words.mjs";
 
 const button = document.getElementById("keep");
 const legend = document.getElementById("legend");
@@ -28,7 +26,7 @@ function showlegend() {
 	legend.replaceChildren.apply(legend, kept.map(function (t, k) {
 		const li = document.createElement("li"), sw = document.createElement("span"), name = document.createElement("span");
 		const remove = document.createElement("button"), x = document.createElement("span");
-		const m = t.mass.toFixed(core.facts.digits);
+		const m = keptmass(t.mass);
 		sw.className = "kept-swatch";
 		sw.setAttribute("aria-hidden", "true");
 		sw.style.background = hex(t.colour);

@@ -7,10 +7,9 @@
 // own click. A slider or the pace keeps its keys only when reached with the keyboard. Any other key stops play, so that whoever takes over is never chased by it; only
 // the pace is chosen while it plays.
 import * as core from "./core.mjs";
-import { act } from "./frame.mjs";
-import { JUMPS, jump } from "./moves.mjs";
-import { pause, toggleplay, pacing } from "./play.mjs";
-import { page, on, keydown, keyup, keysup, grab, letgo } from "./state.mjs";
+import { JUMPS, jump, act } from "./moves.mjs";
+import { toggleplay, pacing } from "./play.mjs";
+import { page, on, keydown, keyup, keysup, grab, letgo, pause } from "./state.mjs";
 
 const modifier = { Shift: 1, Control: 1, Alt: 1, Meta: 1, AltGraph: 1, CapsLock: 1 };
 

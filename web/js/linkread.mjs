@@ -1,57 +1,7 @@
-// linkread.mjs: reading a link: the address's #name=value parts, each by its first value (a part
-// given twice is noted), numbers as people write them, and the note of a value replaced by the
-// nearest that the page can show. link.mjs reads the star's parts with it, clusterlink.mjs the
-// cluster's.
-import { note } from "./status.mjs";
-import { words, LANGS } from "./words.mjs";
-
-// The address's state, its language apart: null where it names none, badlang where it names one
-// the page does not have. A part given twice counts by its first value, as every part does.
-function readlink() {
-	const q = new URLSearchParams(location.hash.replace(/^#/, "")), l = q.getAll("lang")[0] || null;
-	const known = LANGS.indexOf(l) >= 0;
-	return { q: q, lang: known ? l : null, badlang: l !== null && !known ? l : null };
-}
-let link = readlink();
-let noted = []; // the parts given twice that a note has named since the address was read
-
-// The address again, after it changed.
-export function rereadlink() {
-	link = readlink();
-	noted = [];
-}
-
-// The language the address names (null: none or one the page lacks), and one it lacks.
-export function linklang() {
-	return link.lang;
-}
-export function linkbadlang() {
-	return link.badlang;
-}
-
-// A value as the note quotes it: a long one cut short.
-function quoted(value) {
-	return value.length > 20 ? value.slice(0, 20) + "…" : value;
-}
-
-// The note of a part's value replaced by what the page shows now.
-export function badlink(part, value, now) {
-	const w = words();
-	note(w.linkbad.replace("%p", w.part(part)).replace("%v", quoted(value)).replace("%n", now));
-}
-
-// A part of the address by its name: its first value, or null where the address has none. A
-// part given more than once is a slip of whoever wrote the link; the first counts, and the note
-// says so, once however often the part is read. Every part the page reads goes through here (the
-// cluster's too, clusterlink.mjs).
-export function linkpart(name) {
-	const all = link.q.getAll(name), w = words();
-	if (all.length > 1 && noted.indexOf(name) < 0) {
-		noted.push(name);
-		note(w.twice(w.part(name), quoted(all[0])));
-	}
-	return all.length ? all[0] : null;
-}
+// linkread.mjs: the reading of a link's values, apart from any page: numbers as people write
+// them, masses to the nearest the page shows, ages as the address writes them, and the address's
+// parts by name. link.mjs applies them; nothing here touches the page or the module.
+import { LANGS } from "./words.mjs";
 
 // A number as a person may write it in a link, or NaN where it is none: a plain decimal with a
 // sign and an exponent if any ("2.1", "-3", "1e309"), Infinity with its sign, full-width digits and
@@ -60,12 +10,45 @@ export function linkpart(name) {
 // much of Europe writes it; a list of values is split before it comes here). Number() alone would
 // read "" and " " as 0 and "0x10" as 16. An infinity or a huge number is still a number, whose
 // nearest valid value the caller takes.
+// Each pattern reads a digit run one way only (the fraction's digits come after its point), so a
+// long run is read in one pass: "\d+\.?\d*" could split a run of n digits n ways, each tried.
 export function readnumber(s) {
 	let t = s.normalize("NFKC").trim().replace(/\u2212/g, "-");
 	if (/^[-+]?infinity$/i.test(t))
 		return t[0] === "-" ? -Infinity : Infinity;
 	if (t.indexOf(".") < 0 && /^[^,]*,[^,]*$/.test(t))
 		t = t.replace(",", ".");
-	return /^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/.test(t) ? Number(t) : NaN;
+	return /^[-+]?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?$/.test(t) ? Number(t) : NaN;
 }
 
+// A mass in units of 1/per solar mass (per: 10 for the keys' tenths, 100 for a kept track's
+// hundredths), the nearest within lo..hi: { n, exact } (exact: the value is that mass itself), or
+// null where the text is no number. An infinity or a huge number goes to its end of the range.
+export function readmass(s, per, lo, hi) {
+	const v = readnumber(s);
+	if (isNaN(v))
+		return null;
+	const n = Math.min(hi, Math.max(lo, Math.round(v * per)));
+	return { n: n, exact: Math.abs(n / per - v) < 1e-9 };
+}
+
+// An age in years as the address writes it: the shortest digits that read back to the very same
+// number, with a power of ten ("3.5e9", "3.47e9", "1e6"), without the "+" that an address
+// would read as a space.
+export function linkyears(y) {
+	return y.toExponential().replace("+", "");
+}
+
+// A value as a note quotes it: a long one cut short.
+export function quoted(value) {
+	return value.length > 20 ? value.slice(0, 20) + "…" : value;
+}
+
+// The parts of an address's hash ("#mass=2.1&lang=en"), each by its name: all its values, in order.
+// The language is the page's where it names one the page has (lang), else null; one it lacks is
+// badlang.
+export function linkparts(hash) {
+	const q = new URLSearchParams(hash.replace(/^#/, "")), l = q.getAll("lang")[0] || null;
+	const known = LANGS.indexOf(l) >= 0;
+	return { q: q, lang: known ? l : null, badlang: l !== null && !known ? l : null };
+}

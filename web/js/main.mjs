@@ -10,6 +10,8 @@
 // The bundle is a classic script; this keeps it as strict as the modules it is made of.
 "use strict";
 
+// First: its "lang" hook puts the page's own words in place before any other module's runs.
+import "./pagewords.mjs";
 import * as core from "./core.mjs";
 import { draw } from "./frame.mjs";
 import { firstlang } from "./lang.mjs";
@@ -18,7 +20,6 @@ import { applylink, linklang } from "./link.mjs";
 import { setlang, started } from "./state.mjs";
 import { words, LANGS } from "./words.mjs";
 import "./data.mjs";
-import "./clusterdata.mjs";
 import "./misfitcurve.mjs";
 import "./realtable.mjs";
 import "./help.mjs";

@@ -6,6 +6,7 @@
 // --fit writes too. It takes about a second for the largest cluster, so it is worked out a few
 // positions at a time between frames, once per cluster, and drawn when whole.
 import * as core from "./core.mjs";
+import { years } from "./moves.mjs";
 import { real } from "./real.mjs";
 import { on } from "./state.mjs";
 import { words } from "./words.mjs";
@@ -74,7 +75,7 @@ on("frame", function () {
 	if (e && values) {
 		// The picture's age on the curve, at its place on the log scale of the control.
 		const n = core.nagepos(), lo = Math.log(core.ageposyears(0)), hi = Math.log(core.ageposyears(n - 1));
-		const x = (Math.log(Math.max(1, core.years())) - lo) / (hi - lo) * W;
+		const x = (Math.log(Math.max(1, years())) - lo) / (hi - lo) * W;
 		const c = Math.min(W, Math.max(0, x)).toFixed(1);
 		mark.setAttribute("x1", c);
 		mark.setAttribute("x2", c);

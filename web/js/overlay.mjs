@@ -3,10 +3,9 @@
 // picture plays or pauses.
 //
 // The buttons are the page's: back and on are keys.mjs's key buttons (data-key), play is
-// play.mjs's toggle, so they do exactly what the page's own buttons do.
+// play.mjs's toggle (data-play: play.mjs also keeps its words), so they do exactly what the
+// page's own buttons do.
 import { toggleplay } from "./play.mjs";
-import { page, on } from "./state.mjs";
-import { words } from "./words.mjs";
 
 const view = document.getElementById("view");
 const overlay = document.getElementById("overlay");
@@ -57,12 +56,3 @@ document.getElementById("fs-exit").addEventListener("click", function () {
 	else if (document.webkitExitFullscreen)
 		document.webkitExitFullscreen();
 });
-
-// The play button says what a press does, as the page's does (play.mjs marks the body).
-function showplay() {
-	play.setAttribute("aria-pressed", String(page.playing));
-	play.querySelector(".word").textContent = page.playing ? words().pause : words().play;
-	play.querySelector(".sym").textContent = page.playing ? "⏸" : "▶";
-}
-new MutationObserver(showplay).observe(document.body, { attributes: true, attributeFilter: ["data-playing"] });
-on("lang", showplay);

@@ -1,8 +1,7 @@
 // picture.mjs: what the page does with the picture besides showing it: high contrast for a bright
 // room or a projector, and Save picture.
 import * as core from "./core.mjs";
-import { redisplay } from "./frame.mjs";
-import { page, on } from "./state.mjs";
+import { page, on, redisplay } from "./state.mjs";
 
 const canvas = document.getElementById("screen");
 const button = document.getElementById("contrast");

@@ -2,10 +2,9 @@
 // its track (or its age moving on: agepace.mjs), and stopped by anything else that moves it.
 import * as core from "./core.mjs";
 import { byage, ended, restart, agestart, ageadvance } from "./agepace.mjs";
-import { redisplay } from "./frame.mjs";
 import { presses, JUMPS } from "./moves.mjs";
 import { showbar } from "./playbar.mjs";
-import { page, on, setplaying, rest } from "./state.mjs";
+import { page, on, setplaying, rest, redisplay } from "./state.mjs";
 import { words } from "./words.mjs";
 
 const pace = document.getElementById("pace"); // its options, slow to fast, are the core's paces
@@ -22,11 +21,15 @@ function stepsasecond() {
 	return core.facts.paces[pace.value === "age" ? normal : pace.selectedIndex];
 }
 
+// Every play button (this one, and those marked data-play: full screen's) says what a press does.
+const buttons = [button].concat(Array.prototype.slice.call(document.querySelectorAll("button[data-play]")));
 function showplay() {
 	const w = words();
-	button.setAttribute("aria-pressed", String(page.playing));
-	button.querySelector(".word").textContent = page.playing ? w.pause : w.play;
-	button.querySelector(".sym").textContent = page.playing ? "⏸" : "▶";
+	buttons.forEach(function (b) {
+		b.setAttribute("aria-pressed", String(page.playing));
+		b.querySelector(".word").textContent = page.playing ? w.pause : w.play;
+		b.querySelector(".sym").textContent = page.playing ? "⏸" : "▶";
+	});
 	document.body.dataset.playing = page.playing ? "1" : "0";
 	showbar(page.playing);
 }
@@ -81,15 +84,17 @@ export function toggleplay() {
 	requestAnimationFrame(tick);
 }
 
-// Whoever takes over is never chased by the motion: every other key, button or slider pauses.
-// (A button marked data-play, full screen's, plays and pauses as this one does.)
-export function pause() {
+// Whoever takes over is never chased by the motion: every other key, button or slider pauses
+// (through state.mjs's pause()). A button marked data-play, full screen's, plays and pauses as
+// this one does.
+function pause() {
 	if (!page.playing)
 		return;
 	setplaying(false);
 	showplay();
 	rest();
 }
+on("pause", pause);
 
 // The control that chooses the pace, the one thing that may change while it plays.
 export function pacing(e) {

@@ -6,11 +6,8 @@
 // they are all there and checked, the picture stays as it was.
 import * as core from "./core.mjs";
 import { setcluster } from "./cluster.mjs";
-import { redisplay } from "./frame.mjs";
-import { badlink } from "./linkread.mjs";
 import { loadmembers } from "./realdata.mjs";
-import { page, on } from "./state.mjs";
-import { note } from "./status.mjs";
+import { page, on, note, redisplay } from "./state.mjs";
 import { words, agewords } from "./words.mjs";
 
 // The clusters, youngest first, as the build wrote them from data/clusters/index.csv (esbuild
@@ -101,19 +98,13 @@ export function choose(e) {
 	});
 }
 
-// The link's part: a known name chooses its cluster, an unknown one gets the note that every bad
-// part gets and none is shown; no part, none.
-export function applyreallink(s) {
-	const e = s === null ? null : realnamed(s);
-	if (s !== null && !e)
-		badlink("real", s, words().none);
+// The link's part (link.mjs's row real): a known name chooses its cluster, none none; an entry
+// already shown only turns the cluster on again, which the link's cluster part may have turned off.
+export function applyreal(e) {
 	if (e !== real.wanted)
 		choose(e);
 	else if (e && e === real.shown)
 		core.setcluster(true);
-}
-export function realhash() {
-	return real.wanted ? "&real=" + real.wanted.name : "";
 }
 
 chooser.addEventListener("change", function () {

@@ -1,10 +1,8 @@
 // sliders.mjs: the mass and step sliders: the keys' state shown and set. Moving one presses
 // the keys that reach its value; every frame sets both from the state.
 import * as core from "./core.mjs";
-import { redisplay } from "./frame.mjs";
 import { tomass, tostep } from "./moves.mjs";
-import { pause } from "./play.mjs";
-import { on, grab, letgo } from "./state.mjs";
+import { on, grab, letgo, pause, redisplay } from "./state.mjs";
 import { words } from "./words.mjs";
 
 const massslider = document.getElementById("mass-slider"), massout = document.getElementById("mass-out");

@@ -12,7 +12,11 @@
 //   "rest"   the state rests: a frame (or a note) came since the last rest, nothing is held
 //            down, nothing plays, no frame is due; the moment for words a screen reader reads
 //            and for the address, once per resting state and not at every step
-//   "lang"   the language changed (words.mjs has put the page's own words in it by then)
+//   "lang"   the language changed (pagewords.mjs has put the page's own words in it by then)
+//   "pause"  play is to stop (pause()): whatever moves the star itself stops play first
+//   "redraw" a frame is asked for (redisplay()): frame.mjs draws it at the next animation frame
+// The last two let a module stop play or ask for a frame without importing play.mjs or frame.mjs,
+// so that each module stands above only what it reads.
 
 export const page = {
 	lang: "en",     // the page's language, a key of words.mjs's tables
@@ -20,12 +24,18 @@ export const page = {
 	frames: 0,      // frames drawn since the page opened
 	pending: false, // a frame is asked for; key actions until then go into it
 	holder: null,   // the button or slider held down, if any
+	// The age set (the age control, a link, play by age), in years; -1 for none. It holds while
+	// the star stands at its step for it (moves.mjs): the address then writes this very number,
+	// whatever a division by 10^8 and back would round.
+	age: -1,
 };
 
 let behind = false;    // something came that the resting state has not yet shown
 const keys = new Set(); // the keys held down, by code
 
-const hooks = { start: [], frame: [], rest: [], lang: [] };
+let notes = [];        // sentences said before the state once it rests (status.mjs)
+
+const hooks = { start: [], frame: [], rest: [], lang: [], pause: [], redraw: [] };
 
 export function on(name, fn) {
 	hooks[name].push(fn);
@@ -49,6 +59,24 @@ export function rest() {
 export function news() {
 	behind = true;
 	rest();
+}
+
+// A sentence said with the next resting state (a link's replaced value, Copy link), and the
+// sentences that came since they were last taken.
+export function note(t) {
+	notes.push(t);
+}
+export function takenotes() {
+	const t = notes;
+	notes = [];
+	return t;
+}
+
+export function pause() {
+	run("pause");
+}
+export function redisplay() {
+	run("redraw");
 }
 
 export function started() {

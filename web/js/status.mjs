@@ -10,22 +10,17 @@
 import { clusterline } from "./cluster.mjs";
 import * as core from "./core.mjs";
 import { star } from "./numbers.mjs";
-import { page, on } from "./state.mjs";
-import { words, kept, agewords, figures } from "./words.mjs";
+import { kept } from "./pagewords.mjs";
+import { page, on, takenotes } from "./state.mjs";
+import { words, agewords, figures } from "./words.mjs";
 
 const status = document.getElementById("status");
-let notes = [];    // said before the state, once
 let spoken = -1;   // the stage the line last named: at rest, the state's; while playing, the last announced
-
-// A sentence said with the next resting state.
-export function note(t) {
-	notes.push(t);
-}
 
 function statustext() {
 	const s = core.shown(), w = words(), v = star(s, w.caption);
 	return clusterline(v) || w.status({ step: s, last: core.last(), mass: core.mass().toFixed(2), age: agewords(v.years),
-		teff: v.teff, lum: figures(core.lum(s)), rad: figures(core.rad(s)), stage: v.name });
+		teff: v.teff, lum: figures(v.lumv), rad: figures(v.radv), stage: v.name });
 }
 
 function say(line) {
@@ -43,7 +38,7 @@ on("start", function () {
 on("frame", function () {
 	if (!page.playing)
 		return;
-	const k = core.stageof(core.shown());
+	const k = star(core.shown(), 0).stage;
 	if (k === spoken)
 		return;
 	spoken = k;
@@ -52,11 +47,10 @@ on("frame", function () {
 
 on("rest", function () {
 	let line = statustext();
-	spoken = core.stageof(core.shown());
-	if (notes.length) {
+	spoken = star(core.shown(), 0).stage;
+	const notes = takenotes();
+	if (notes.length)
 		line = notes.join(" ") + " " + line;
-		notes = [];
-	}
 	// The same words again would be read out again: a frame that changes nothing the line says
 	// (the star's symbol) leaves it alone.
 	if (line === status.textContent && status.lang === page.lang)

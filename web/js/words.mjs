@@ -1,11 +1,13 @@
 // words.mjs: every word the page says, in each language, as tables keyed by the same names, and
-// the page's own text put into the chosen language. A new language is one new table here.
+// the forms of ages and numbers in them. A new language is one new table here.
 //
 // Each table gives the words of the elements marked data-t (their text) and data-a (their
 // accessible name) in index.html, the words the scripts write, and a few sentences as functions
 // of numbers already written as the page shows them. `caption` says which of the core's caption
-// columns the picture and the stage names use: 0 Japanese, 1 English.
-import { page, on } from "./state.mjs";
+// columns the picture and the stage names use: 0 Japanese, 1 English. English's words of the
+// page's own text are index.html's, which pagewords.mjs reads into its table; this file touches no
+// page, so that its forms can be tried without one.
+import { page } from "./state.mjs";
 import { clusterwords } from "./clusterwords.mjs";
 import { glossary } from "./glossary.mjs";
 import { realwords } from "./realwords.mjs";
@@ -179,6 +181,7 @@ Object.assign(ja, {
 // In the order the language switch goes round and the message without WebAssembly lists them.
 const tables = { en: en, ja: ja };
 export const LANGS = Object.keys(tables);
+export const english = en; // pagewords.mjs completes it from index.html
 
 // The words of the page's language, or of another.
 export function words(lang) {
@@ -212,44 +215,9 @@ export function figures(v, lang) {
 	return format(lang || page.lang, true).format(v);
 }
 
-// The English words are the page's own text.
-const canvas = document.getElementById("screen"), small = document.getElementById("small");
-const texts = document.querySelectorAll("[data-t]");
-const names = document.querySelectorAll("[data-a]"); // names that only a screen reader hears
-en.title = document.title;
-en.canvas = canvas.getAttribute("aria-label");
-texts.forEach(function (e) {
-	if (!(e.dataset.t in en))
-		en[e.dataset.t] = e.textContent;
-});
-names.forEach(function (e) {
-	en[e.dataset.a] = e.getAttribute("aria-label");
-});
-
-// A text as nodes, each part in parentheses such as "(H->He)" kept on one line: broken after
-// its hyphen it reads badly.
-export function kept(t) {
-	return t.split(/(\([^)]*\))/).map(function (part, i) {
-		if (i % 2 === 0)
-			return part;
-		const keep = document.createElement("span");
-		keep.className = "keep";
-		keep.textContent = part;
-		return keep;
-	});
+// A kept track's mass as the page writes it (the legend, the address): tenths as the keys' masses
+// are written ("5.0"), with the hundredths where a link named them ("7.99"). Kept masses are
+// rounded to hundredths, as the core rounds every mass and vevo-snap's --keep takes them.
+export function keptmass(m) {
+	return Math.round(m * 100) % 10 === 0 ? m.toFixed(1) : m.toFixed(2);
 }
-
-on("lang", function () {
-	const w = words();
-	document.documentElement.lang = page.lang;
-	document.title = w.title;
-	canvas.setAttribute("aria-label", w.canvas);
-	small.setAttribute("aria-label", w.canvas);
-	texts.forEach(function (e) {
-		if (e.dataset.t)
-			e.textContent = w[e.dataset.t];
-	});
-	names.forEach(function (e) {
-		e.setAttribute("aria-label", w[e.dataset.a]);
-	});
-});

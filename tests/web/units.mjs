@@ -1,0 +1,99 @@
+// units.mjs: the page's pure functions in Node.js, no browser and no site: a link's numbers, masses,
+// ages and parts (linkread.mjs), the age control's positions (agescale.mjs), and the words' forms
+// of ages, numbers and kept masses (words.mjs). Each table's expected values are written as a
+// reader would read the input, not worked out by the code's own formula.
+//
+// Usage: node units.mjs
+import { check, finish } from './harness.mjs';
+import { readnumber, readmass, linkyears, linkparts } from '../../web/js/linkread.mjs';
+import { npositions, position, ageat } from '../../web/js/agescale.mjs';
+import { agewords, figures, keptmass } from '../../web/js/words.mjs';
+
+const same = (a, b) => Object.is(a, b) || JSON.stringify(a) === JSON.stringify(b);
+const run = (name, cases, fn) => {
+  for (const [input, want] of cases) {
+    const got = fn(...[].concat(input));
+    check(`${name}(${JSON.stringify(input).slice(0, 60)}) is ${JSON.stringify(want)}`, same(got, want), JSON.stringify(got));
+  }
+};
+
+// A number as a person writes it in a link.
+run('readnumber', [
+  ['2.1', 2.1], ['-3', -3], ['+4', 4], ['.5', 0.5], ['5.', 5], ['1e3', 1000], ['2.5E-1', 0.25], [' 7 ', 7],
+  ['1e309', Infinity], ['-1e400', -Infinity], ['Infinity', Infinity], ['-infinity', -Infinity],
+  ['２．５', 2.5], ['１０', 10], ['－3', -3], ['\u22122', -2], ['2,5', 2.5], ['３５００００００００', 3.5e9], ['3,5e9', 3.5e9],
+  ['', NaN], [' ', NaN], ['abc', NaN], ['NaN', NaN], ['0x10', NaN], ['1,2,3', NaN], ['2.5.1', NaN], ['1e', NaN],
+  ['.', NaN], ['3.5e 9', NaN], // "3.5e+9" in an address: its "+" is read as a space
+  // A long digit run is read in one pass (the pattern once tried each way of splitting it, and this
+  // row took 20 s): an answer at all is the test.
+  ['1'.repeat(64000) + 'x', NaN], ['1'.repeat(64000) + '.5', Infinity], ['9'.repeat(5000) + 'e-5000', 1],
+], readnumber);
+
+// Masses to the nearest that the page shows: the keys' tenths (per 10, 0.8..10.0), a kept track's
+// hundredths (per 100), as vevo-snap's --keep keeps 7.99.
+run('readmass', [
+  [['2.1', 10, 8, 100], { n: 21, exact: true }],
+  [['2.14', 10, 8, 100], { n: 21, exact: false }],
+  [['2.15', 10, 8, 100], { n: 22, exact: false }],
+  [['20', 10, 8, 100], { n: 100, exact: false }],
+  [['-Infinity', 10, 8, 100], { n: 8, exact: false }],
+  [['abc', 10, 8, 100], null],
+  [['', 10, 8, 100], null],
+  [['7.99', 100, 80, 1000], { n: 799, exact: true }],
+  [['2.15', 100, 80, 1000], { n: 215, exact: true }],
+  [['2.154', 100, 80, 1000], { n: 215, exact: false }],
+  [['１．０', 100, 80, 1000], { n: 100, exact: true }],
+  [['0.1', 100, 80, 1000], { n: 80, exact: false }],
+], readmass);
+
+// An age as the address writes it: the shortest digits that read back, no "+".
+run('linkyears', [[1e6, '1e6'], [3.5e9, '3.5e9'], [3.47e9, '3.47e9'], [1.38e10, '1.38e10'], [123456789, '1.23456789e8']], linkyears);
+for (const y of [1e6, 3.5e9, 1.38e10, 2.0e7 / 3]) {
+  check(`linkyears(${y}) reads back to the same number`, readnumber(linkyears(y)) === y, linkyears(y));
+}
+
+// The address's parts: the language only where the page has it.
+run('linkparts', [
+  ['#mass=2.1&lang=ja', { lang: 'ja', badlang: null }],
+  ['#lang=fr&mass=2', { lang: null, badlang: 'fr' }],
+  ['#lang=', { lang: null, badlang: null }],
+  ['#lang=en&lang=ja', { lang: 'en', badlang: null }],
+  ['', { lang: null, badlang: null }],
+], (h) => { const p = linkparts(h); return { lang: p.lang, badlang: p.badlang }; });
+
+// The age control: 50 positions a decade from 1 million to 13.8 billion years, the last the oldest
+// age itself; ages below the youngest sit at the first position, above the oldest at the last.
+const LO = 1e6, HI = 1.38e10, LAST = 207; // 50 * log10(13800) = 206.99...: the last is position 207
+run('npositions', [[[LO, HI], LAST], [[1e6, 1e10], 200], [[1e6, 1e7], 50]], npositions);
+run('position', [
+  [[LO, LO, HI], 0], [[1e7, LO, HI], 50], [[1e8, LO, HI], 100], [[3.5e9, LO, HI], 177], [[HI, LO, HI], LAST],
+  [[0, LO, HI], 0], [[5e5, LO, HI], 0], [[1, LO, HI], 0], [[1e11, LO, HI], LAST], [[Infinity, LO, HI], LAST],
+], position);
+run('ageat', [
+  [[0, LO, HI], 1e6], [[50, LO, HI], 1e7], [[100, LO, HI], 1e8], [[1, LO, HI], 1.05e6], [[177, LO, HI], 3.47e9],
+  [[LAST - 1, LO, HI], 1.32e10], [[LAST, LO, HI], HI], [[LAST + 5, LO, HI], HI],
+  // An oldest age that is no round age of the scale is still the last position's.
+  [[205, 1e6, 1.2345e10], 1.2345e10], [[204, 1e6, 1.2345e10], 1.2e10],
+], ageat);
+{
+  const bad = [];
+  for (let k = 0; k <= LAST; k++) {
+    const y = ageat(k, LO, HI);
+    if (position(y, LO, HI) !== k) bad.push(`${k} -> ${y} -> ${position(y, LO, HI)}`);
+    if (k > 0 && !(y > ageat(k - 1, LO, HI))) bad.push(`${k}: ${y} not above ${ageat(k - 1, LO, HI)}`);
+    if (k < LAST && Number(y.toPrecision(3)) !== y) bad.push(`${k}: ${y} has more than three figures`);
+  }
+  check('every position of the age control reads back to itself through its age, the ages rising, round to three figures', !bad.length, bad.slice(0, 5).join('; '));
+}
+
+// Ages in words, numbers to three figures, kept masses as the legend and the address write them.
+run('agewords', [
+  [[0, 'en'], '0 years'], [[460000, 'en'], '460,000 years'], [[1e6, 'en'], '1.00 million years'],
+  [[3.5e9, 'en'], '3.50 billion years'], [[1.38e10, 'en'], '13.8 billion years'], [[999999, 'en'], '1,000,000 years'],
+  [[0, 'ja'], '0年'], [[460000, 'ja'], '46.0万年'], [[1.1e8, 'ja'], '1.10億年'], [[3.5e9, 'ja'], '35.0億年'],
+  [[4560, 'ja'], '4560年'], [[1.38e10, 'ja'], '138億年'],
+], agewords);
+run('figures', [[[0.794, 'en'], '0.794'], [[2.4, 'en'], '2.40'], [[463.2, 'en'], '463'], [[34012, 'en'], '34,000']], figures);
+run('keptmass', [[1, '1.0'], [5, '5.0'], [2.1, '2.1'], [7.99, '7.99'], [2.15, '2.15'], [10, '10.0'], [0.8, '0.8'], [0.81, '0.81']], keptmass);
+
+finish();
