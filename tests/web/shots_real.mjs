@@ -14,7 +14,7 @@ const b = await launch(opt.browser || 'chromium');
 try {
   for (const [w, h] of [[390, 844], [1024, 768], [1920, 1080]])
     for (const lang of ['en', 'ja'])
-      for (const [name, age] of [['pleiades', '1.2e8'], ['m67', '3.8e9']]) {
+      for (const [name, age] of (process.env.ONLY ? [process.env.ONLY.split(':')] : [['pleiades', '1.2e8'], ['m67', '3.8e9']])) {
         const page = await b.open(`${srv.url}#cluster=1&age=${age}&real=${name}&lang=${lang}`, { viewport: { width: w, height: h, deviceScaleFactor: 1 } });
         await page.waitForFunction((n) => document.body.dataset.real === n, { timeout: 10000 }, name).catch(() => {});
         await page.waitForFunction(() => document.getElementById('fit').dataset.ready === '1' || !document.getElementById('fit-words').hidden, { timeout: 20000 }).catch(() => {});

@@ -33,6 +33,7 @@ function work(e, id) {
 		}
 		values = v;
 		drawcurve();
+		placemark();
 		show();
 	}
 	setTimeout(chunk, 0);
@@ -45,18 +46,28 @@ function drawcurve() {
 	}).join(" "));
 }
 
+// The picture's age on the curve, at its place on the log scale of the control.
+function placemark() {
+	const n = core.nagepos(), lo = Math.log(core.ageposyears(0)), hi = Math.log(core.ageposyears(n - 1));
+	const x = (Math.log(Math.max(1, years())) - lo) / (hi - lo) * W;
+	const c = Math.min(W, Math.max(0, x)).toFixed(1);
+	mark.setAttribute("x1", c);
+	mark.setAttribute("x2", c);
+}
+
 function show() {
 	const e = real.shown, w = words();
 	box.hidden = !e;
 	if (!e)
 		return;
 	if (!e.complete) {
-		svg.hidden = true;
+		svg.toggleAttribute("hidden", true);
 		said.hidden = false;
 		said.textContent = w.fitincomplete;
 		return;
 	}
-	svg.hidden = !values;
+	// An SVG element has no hidden property of its own: the attribute, which style.css hides.
+	svg.toggleAttribute("hidden", !values);
 	said.hidden = !!values;
 	said.textContent = values ? "" : w.fitworking;
 	box.dataset.ready = values ? "1" : "";
@@ -72,13 +83,7 @@ on("frame", function () {
 			work(e, job);
 		show();
 	}
-	if (e && values) {
-		// The picture's age on the curve, at its place on the log scale of the control.
-		const n = core.nagepos(), lo = Math.log(core.ageposyears(0)), hi = Math.log(core.ageposyears(n - 1));
-		const x = (Math.log(Math.max(1, years())) - lo) / (hi - lo) * W;
-		const c = Math.min(W, Math.max(0, x)).toFixed(1);
-		mark.setAttribute("x1", c);
-		mark.setAttribute("x2", c);
-	}
+	if (e && values)
+		placemark();
 });
 on("lang", show);

@@ -7,12 +7,6 @@ export const realwords = {
 		realpublished: function (age) { return "Published age: " + age + "."; },
 		realmissing: "The members of %c could not be loaded (no file; offline before it was ever loaded?). The picture is as it was.",
 		realdamaged: "The members' file of %c is damaged or incomplete, so it is not shown. The picture is as it was; reload the page to try again.",
-		realloading: "Loading the members of %c…",
-		// The status line's sentence on the members shown, and those outside the diagram.
-		realshown: function (name, n, out) {
-			return "Members of " + name + ": " + n + " stars" + (out ? ", " + out + " outside the diagram" : "") + ".";
-		},
-		fitlow: "Least misfit near %a.",
 		fitincomplete: "This list lacks the cluster's brightest members, so no misfit curve: read the age from the top of the main sequence, where the members stop.",
 		fitworking: "Working out the misfit…",
 		realrows: function (name, n) { return n + " members of " + name + " (Gaia)."; },
@@ -23,12 +17,7 @@ export const realwords = {
 		realpublished: function (age) { return "発表された年齢：" + age + "。"; },
 		realmissing: "%cのメンバーのデータを読み込めませんでした（ファイルがないか、一度も読み込まないままオフラインになっています）。図は元のままです。",
 		realdamaged: "%cのメンバーのファイルが壊れているか途中で切れているため、表示しません。図は元のままです。ページを読み込み直してください。",
-		realloading: "%cのメンバーを読み込んでいます…",
-		realshown: function (name, n, out) {
-			return name + "のメンバー：" + n + " 個" + (out ? "（うち " + out + " 個は図の外）" : "") + "。";
-		},
 		fittitle: "年齢ごとのずれ",
-		fitlow: "ずれが最も小さいのは %a 付近。",
 		fitincomplete: "このリストには星団の最も明るい星が欠けているため、ずれの曲線はありません。年齢は主系列の上端（メンバーが途切れるところ）から読み取ります。",
 		fitworking: "ずれを計算しています…",
 		realtitle: "実際の星団のメンバー", realcsv: "メンバーの表をダウンロード（CSV）",
