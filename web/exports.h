@@ -69,7 +69,15 @@
 	X(double, vevo_mteff, (double m, int s))                     \
 	X(double, vevo_mlum, (double m, int s))                      \
 	X(double, vevo_mrad, (double m, int s))                      \
-	X(int, vevo_mstage, (double m, int s))
+	X(int, vevo_mstage, (double m, int s))                       \
+	/* a real cluster's members, the misfit, the age control's positions */ \
+	X(void, vevo_clearmembers, (void))                           \
+	X(int, vevo_addmember, (double teff, double lum, double dteff, int flags)) \
+	X(int, vevo_nmembers, (void))                                \
+	X(int, vevo_membersout, (void))                              \
+	X(double, vevo_misfit, (double a, int complete))             \
+	X(int, vevo_nagepos, (void))                                 \
+	X(double, vevo_agepos, (int i))
 
 extern "C" {
 #define VEVO_EXPORT_DECLARE(ret, name, params) ret name params;

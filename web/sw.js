@@ -53,9 +53,19 @@ self.addEventListener("fetch", function (e) {
 		url.search = "";
 		key = url.href;
 	}
+	// A real cluster's members (clusters/) are not part of a first visit: each file is kept once
+	// the page has fetched it whole, so that a cluster chosen once opens offline too. The page
+	// checks each against its checksum before it draws a star of it.
+	var later = new URL(req.url).pathname.indexOf("/clusters/") >= 0 && new URL(req.url).origin === location.origin;
 	e.respondWith(caches.open(name).then(function (c) {
-		return c.match(key);
-	}).then(function (hit) {
-		return hit || fetch(req);
+		return c.match(key).then(function (hit) {
+			if (hit)
+				return hit;
+			return fetch(req).then(function (res) {
+				if (later && res.ok)
+					c.put(req, res.clone());
+				return res;
+			});
+		});
 	}));
 });

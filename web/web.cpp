@@ -323,4 +323,17 @@ const char *vevo_clusterrow(int k, double a)
 	return row;
 }
 
+// ---- a real cluster's observed members (the page's real clusters); ages in 10^8 years ----
+
+// Members set one by one after clearmembers(): addmember gives 1, or 0 for one left out (not a
+// star's numbers, or too many); flags as the core's (memberhot). The misfit of the members
+// against the model at age a, and the age control's positions, where the page's curve is drawn.
+void vevo_clearmembers(void) { vevo::clearmembers(); }
+int vevo_addmember(double teff, double lum, double dteff, int flags) { return vevo::addmember(teff, lum, dteff, flags); }
+int vevo_nmembers(void) { return vevo::nmembers(); }
+int vevo_membersout(void) { return vevo::membersout(); }
+double vevo_misfit(double a, int complete) { return vevo::misfit(a, complete); }
+int vevo_nagepos(void) { return vevo::nagepos(); }
+double vevo_agepos(int i) { return vevo::agepos(i); }
+
 }

@@ -164,3 +164,17 @@ export function clustercount(k) { return m._vevo_clustercount(m._vevo_age0(), k)
 // vevo-snap's cluster table at the picture's age, for the download alone.
 export function clusterhead() { return text(m._vevo_clusterhead()); }
 export function clusterrow(k) { return text(m._vevo_clusterrow(k, m._vevo_age0())); }
+
+// ---- a real cluster's observed members ----
+
+// Drawn by the core in the frame (memberhot: a hot star, dteff its Teff's uncertainty in K).
+export const MEMBERHOT = 1;
+export function clearmembers() { m._vevo_clearmembers(); }
+export function addmember(teff, lum, dteff, flags) { return m._vevo_addmember(teff, lum, dteff, flags); }
+export function nmembers() { return m._vevo_nmembers(); }
+export function membersout() { return m._vevo_membersout(); }
+// The misfit at position k of the age control (the core's positions), and that position's age
+// in years.
+export function nagepos() { return m._vevo_nagepos(); }
+export function ageposyears(k) { return m._vevo_agepos(k) * YEARS; }
+export function misfitat(k, complete) { return m._vevo_misfit(m._vevo_agepos(k), complete ? 1 : 0); }

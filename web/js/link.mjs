@@ -10,6 +10,7 @@ import * as core from "./core.mjs";
 import { tomass, tostep, toage, ageset, years } from "./moves.mjs";
 import { readnumber, readmass, linkyears, quoted, linkparts } from "./linkread.mjs";
 import { page, on, setlang, news, note, pause, redisplay } from "./state.mjs";
+import { real, realnamed, applyreal } from "./real.mjs";
 import { words, agewords, keptmass } from "./words.mjs";
 
 // The star's symbols as the address names them, by the core's style number.
@@ -112,6 +113,20 @@ const PARTS = [
 		write: function () { return core.cluster() ? "1" : null; },
 		said: String,
 		unread: function (on) { return words().default(String(on)); },
+	},
+	{
+		// A real cluster by its name (data/clusters/index.csv); its members arrive later, and
+		// turn the cluster on.
+		name: "real",
+		read: function (s) {
+			const e = realnamed(s);
+			return e && { v: e, exact: true };
+		},
+		def: function () { return null; },
+		apply: applyreal,
+		write: function () { return real.wanted ? real.wanted.name : null; },
+		said: function () { return words().none; },
+		unread: function () { return words().none; },
 	},
 	{
 		name: "age",

@@ -20,6 +20,8 @@ import { applylink, linklang } from "./link.mjs";
 import { setlang, started } from "./state.mjs";
 import { words, LANGS } from "./words.mjs";
 import "./data.mjs";
+import "./misfitcurve.mjs";
+import "./realtable.mjs";
 import "./help.mjs";
 import "./kept.mjs";
 import "./keys.mjs";

@@ -10,6 +10,7 @@
 import { page } from "./state.mjs";
 import { clusterwords } from "./clusterwords.mjs";
 import { glossary } from "./glossary.mjs";
+import { realwords } from "./realwords.mjs";
 
 const en = {
 	name: "English", code: "EN", caption: 1,
@@ -115,7 +116,7 @@ const ja = {
 	// The address's own word, and what it means.
 	part: function (p) {
 		const name = { mass: "質量", step: "ステップ", star: "星の描き方", lang: "言語", cluster: "星団", age: "年齢",
-			keep: "残した道すじ" }[p];
+			keep: "残した道すじ", real: "実際の星団" }[p];
 		return name ? name + "（" + p + "）" : p;
 	},
 	status: function (v) {
@@ -169,6 +170,8 @@ en.glossary = glossary.en;
 ja.glossary = glossary.ja;
 Object.assign(en, clusterwords.en);
 Object.assign(ja, clusterwords.ja);
+Object.assign(en, realwords.en);
+Object.assign(ja, realwords.ja);
 
 // The notice that a new version is ready (update.mjs); English is index.html's own.
 Object.assign(ja, {
