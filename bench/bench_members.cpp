@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <GL/gl.h>
@@ -120,4 +121,71 @@ static void BM_MisfitCurve(benchmark::State &st)
 }
 BENCHMARK(BM_MisfitCurve)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// With --frames N: each state's frame N times, after one that makes the grid, each in a function
+// of its own for callgrind to count (bench/members.sh); otherwise the benchmarks. The tag keeps
+// the compiler from folding the functions into one.
+static volatile int tag;
+static void ready(int cluster, int members)
+{
+	fresh();
+	reach(1.0, 0);
+	if (members)
+		m67();
+	vevo::setcluster(cluster);
+	if (cluster)
+		vevo::setage(34.7);
+	vevo::compose();
+}
+__attribute__((noinline)) static void framesingle(int n)
+{
+	tag = 1;
+	for (int k = 0; k < n; k++)
+		vevo::compose();
+}
+// The cluster's frame without the members and the grid line, as it was before them.
+__attribute__((noinline)) static void framealone(int n)
+{
+	tag = 2;
+	for (int k = 0; k < n; k++) {
+		settle();
+		double t = lifetime(), a = vevo::getage();
+		glClear(GL_COLOR_BUFFER_BIT);
+		hr();
+		vevo::drawkept(a);
+		vevo::drawcluster(a);
+		vevo::drawturnoff(a);
+		vevo::drawlegend();
+		vevo::evolveat(t, a);
+	}
+}
+__attribute__((noinline)) static void framecluster(int n)
+{
+	tag = 3;
+	for (int k = 0; k < n; k++)
+		vevo::compose();
+}
+__attribute__((noinline)) static void framem67(int n)
+{
+	tag = 4;
+	for (int k = 0; k < n; k++)
+		vevo::compose();
+}
+
+int main(int argc, char **argv)
+{
+	if (argc == 3 && !std::strcmp(argv[1], "--frames")) {
+		int n = std::atoi(argv[2]);
+		ready(0, 0);
+		framesingle(n);
+		ready(1, 0);
+		framealone(n);
+		framecluster(n);
+		ready(1, 1);
+		framem67(n);
+		return 0;
+	}
+	benchmark::Initialize(&argc, argv);
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}

@@ -20,20 +20,22 @@ static unsigned char stages[ngrid][nsteps];
 
 static double gridmass(int j) { return ((int)(100.0 * massmin + 0.5) + j) * 0.01; }
 
+// What agestep() and star() give for each step, bit for bit, from one walk: the track made once,
+// the lifetime once, each step's age once (the model's calls would make each twice).
 static void make(int j)
 {
-	double m = gridmass(j);
-	int l = last(m);
-	for (int s = 0; s <= l; s++) {
-		double x, y, r;
-		int st;
-		star(m, s, &x, &y, &r, &st);
-		ages[j][s] = agestep(m, s);
+	const owntrack &t = trackof(gridmass(j));
+	double m = t.h * 0.01, life = lifeof(m);
+	for (int s = 0; s <= t.last; s++) {
+		double f, x, y;
+		int i;
+		ages[j][s] = ageof(m, s, life, &i, &f);
+		curvept(t.x, t.y, t.x1, t.y1, t.hh, i, f, &x, &y);
 		px[j][s] = x;
 		py[j][s] = y;
-		stages[j][s] = (unsigned char)st;
+		stages[j][s] = (unsigned char)stageof(i, m);
 	}
-	lastof[j] = (short)l;
+	lastof[j] = (short)t.last;
 	made[j] = 1;
 }
 
@@ -83,16 +85,17 @@ void isoturnoff(double a, double *m, double *teff, double *lum)
 // star of the model reaches, below the frame's top edge (y = 55).
 enum { isox = 72, isoy = 76 };
 
-// L as a student reads it: three figures, never an exponent.
+// L as a student reads it: at least three figures, never an exponent.
 static void lumtext(double l, char *out, int n)
 {
 	snprintf(out, n, l < 10.0 ? "%.2f" : l < 100.0 ? "%.1f" : "%.0f", l);
 }
 
 // The main sequence as a line from each hundredth to the next, the evolved stars as discs three
-// pixels across (smaller than the program's dots, which are five), all in white over the program's dots: a line one pixel wide leaves each five-pixel dot
-// its colour on both sides, and shows what lies between them. A point outside the box is left
-// out, as the members are. Neighbouring hundredths often share a pixel: each is drawn once.
+// pixels across (the program's dots are five), all in white over the program's dots: a line one
+// pixel wide leaves each dot its colour on both sides, and shows what lies between them. A point
+// outside the box is left out, as the members are. Neighbouring hundredths often share a pixel:
+// it is drawn once.
 void drawisochrone(double a)
 {
 	int px0 = -1, py0 = -1, prev = 0, top = -1;
@@ -112,9 +115,11 @@ void drawisochrone(double a)
 			continue;
 		}
 		topixel(x, y, &ix, &iy);
-		if (st != stagems)
+		if (ix == px0 && iy == py0)
+			; // drawn already: white dwarfs of neighbouring masses pile up at the track's end
+		else if (st != stagems)
 			gcirclef(ix, iy, 1, 1);
-		else if (ix != px0 || iy != py0)
+		else
 			gline(prev ? px0 : ix, prev ? py0 : iy, ix, iy);
 		prev = st == stagems, px0 = ix, py0 = iy;
 	}
