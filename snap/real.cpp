@@ -114,7 +114,7 @@ static bool star(const std::vector<std::string> &f, const std::vector<int> &at, 
 	return true;
 }
 
-std::vector<realcluster> realread(const char *index, const char *members)
+std::vector<realcluster> realread(const char *index, const char *members, const char *only)
 {
 	std::vector<realcluster> all;
 	std::vector<std::string> ix = rows(index);
@@ -154,6 +154,21 @@ std::vector<realcluster> realread(const char *index, const char *members)
 			return all;
 	width = fields(mr[0]).size();
 	for (size_t r = 1; r < mr.size(); r++) {
+		// The cluster's field first, without splitting the row: most rows are another
+		// cluster's, and reading them all is most of a picture's time beyond the model's.
+		if (only) {
+			const std::string &l = mr[r];
+			size_t from = 0;
+			for (int c = 0; c < at[0] && from != std::string::npos; c++) {
+				from = l.find(',', from);
+				from += from != std::string::npos;
+			}
+			if (from == std::string::npos)
+				continue;
+			size_t end = l.find(',', from);
+			if (l.compare(from, end == std::string::npos ? std::string::npos : end - from, only) != 0)
+				continue;
+		}
 		std::vector<std::string> f = fields(mr[r]);
 		realstar s;
 		if (f.size() != width || !star(f, at, &s))

@@ -23,8 +23,9 @@ struct realcluster {
 
 // Reads the index and the members (CSV text with a header line naming the columns). A row with
 // a field missing or not of its kind is left out, and so is a member of no cluster of the index:
-// what is read is right, though perhaps not all.
-std::vector<realcluster> realread(const char *index, const char *members);
+// what is read is right, though perhaps not all. With only, the members of that cluster alone
+// are read (the others' rows are passed over unread), the index whole.
+std::vector<realcluster> realread(const char *index, const char *members, const char *only = nullptr);
 
 // Built in by snap/embed.cmake from data/clusters/index.csv and real.csv.
 extern const char realindex[], realmembers[];

@@ -378,7 +378,7 @@ static void realoptions()
 		bad("--fit writes the misfit of a real cluster's members: add --real NAME");
 	if (!opt.real)
 		return;
-	reals = realread(realindex, realmembers);
+	reals = realread(realindex, realmembers, opt.real);
 	for (auto &c : reals)
 		if (c.name == opt.real)
 			chosen = &c;

@@ -333,6 +333,18 @@ TEST(SnapReal, ReaderLeavesOutBrokenClustersAndTables)
 	ASSERT_EQ(moved[0].stars.size(), 1u);
 	EXPECT_EQ(moved[0].stars[0].col[rsource], "7");
 	EXPECT_EQ(moved[0].stars[0].teff, 5800.0);
+	// One cluster's members alone: its own rows found wherever its column stands, the others'
+	// passed over.
+	const char *two = "flags,dteff,lum,teff,bp_rp,g_mag,gaia_release,source_id,cluster\n"
+			  ",,1.02,5800,0.8,10.5,DR2,7,aa\n,,1.02,5800,0.8,10.5,DR2,8,bb\n,,1.02,5800,0.8,10.5,DR2,9,aab\n";
+	for (const char *only : {"aa", "bb"}) {
+		auto one = realread(index_, two, only);
+		ASSERT_EQ(one.size(), 2u);
+		const realcluster &mine = one[only[0] == 'a' ? 0 : 1], &other = one[only[0] == 'a' ? 1 : 0];
+		ASSERT_EQ(mine.stars.size(), 1u) << only;
+		EXPECT_EQ(mine.stars[0].col[rsource], only[0] == 'a' ? "7" : "8");
+		EXPECT_TRUE(other.stars.empty());
+	}
 	// A column missing: no clusters, or clusters without members.
 	EXPECT_TRUE(realread("cluster,common,complete\naa,A,1\n", members.c_str()).empty());
 	auto nolum = realread(index_, "cluster,source_id,gaia_release,g_mag,bp_rp,teff,dteff,flags\naa,1,DR2,10.5,0.8,5800,,\n");
