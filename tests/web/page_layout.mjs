@@ -403,7 +403,7 @@ async function clusterView(page, label) {
 
 // The captions' text follows the state, in the page's language, with the status line's age.
 async function captionFollows(b, base) {
-  const table = snapTable({ snap, modelframe: opt.modelframe });
+  const table = snapTable(opt);
   const page = await b.open(`${base}?lang=en`, { label: 'caption', viewport: viewport(screens[0]) });
   await press(page, 'ArrowUp', 11);
   await press(page, 'ArrowRight', 150);
