@@ -60,12 +60,18 @@ function cluster(age) {
   return tables.get(age);
 }
 
-// The status line's names of the stages, by vevo-snap's captions in English.
+// The status line's kinds of star, by vevo-snap's captions in English: English as [one, many]
+// ("1 white dwarf", "65 white dwarfs"), Japanese with its counter (「白色矮星 65 個」). A kind of
+// star, never a process ("helium burning 3").
 const stageNames = [
-  [/main-sequence star/, 'main sequence', '主系列星'], [/\[subgiant\]/, 'subgiant', '準巨星'], [/\[red giant\]/, 'red giant', '赤色巨星'],
-  [/^Helium burning/, 'helium burning', 'ヘリウム燃焼'], [/^Carbon-oxygen/, 'asymptotic giant', '漸近巨星'],
-  [/planetary nebula/, 'planetary nebula', '惑星状星雲'], [/^To a white dwarf/, 'white dwarf', '白色矮星'],
-  [/^Supernova/, 'supernova', '超新星爆発'], [/^Gone/, 'gone', '消滅'],
+  [/main-sequence star/, ['main-sequence star', 'main-sequence stars'], '主系列星'], [/\[subgiant\]/, ['subgiant', 'subgiants'], '準巨星'],
+  [/\[red giant\]/, ['red giant', 'red giants'], '赤色巨星'],
+  [/^Helium burning/, ['helium-burning giant', 'helium-burning giants'], 'ヘリウム燃焼中の巨星'],
+  [/^Carbon-oxygen/, ['asymptotic giant', 'asymptotic giants'], '漸近巨星分枝星'],
+  [/planetary nebula/, ['star shedding a planetary nebula', 'stars shedding a planetary nebula'], '惑星状星雲を放出中の星'],
+  [/^To a white dwarf/, ['white dwarf', 'white dwarfs'], '白色矮星'],
+  [/^Supernova/, ['star exploding as a supernova', 'stars exploding as supernovae'], '超新星爆発中の星'],
+  [/^Gone/, ['gone in a supernova', 'gone in supernovae'], '超新星で消滅'],
 ];
 // What the status line must say of the table: the heaviest star on the main sequence (above
 // the masses shown when the heaviest of all is), and the stars in each stage that has any.
@@ -75,16 +81,15 @@ function expected(rows, lang) {
   for (const r of rows) {
     const s = stageNames.find(([re]) => re.test(r.en));
     if (!s) throw new Error(`no stage for "${r.en}"`);
-    const name = s[lang === 'en' ? 1 : 2];
-    counts.set(name, (counts.get(name) || 0) + 1);
-    if (s[1] === 'main sequence') turnoff = r === rows.at(-1) ? 'above' : r.mass;
+    counts.set(s, (counts.get(s) || 0) + 1);
+    if (s === stageNames[0]) turnoff = r === rows.at(-1) ? 'above' : r.mass;
   }
-  return { turnoff, counts: [...counts].map(([k, n]) => `${k} ${n}`).sort().join('; ') };
+  return { turnoff, counts: [...counts].map(([k, n]) => (lang === 'en' ? `${n} ${k[1][n === 1 ? 0 : 1]}` : `${k[2]} ${n} 個`)).sort().join('; ') };
 }
 // What the page's status line says of the cluster.
 function said(line, lang) {
   const t = lang === 'en' ? /Turn-off (?:at ([\d.]+)|(above))/.exec(line) : /転向点(?: ([\d.]+) 太陽質量。|(は))/.exec(line);
-  const c = (lang === 'en' ? /Stars by stage: ([^.]*)\./ : /段階ごとの星の数：([^。]*)。/).exec(line);
+  const c = (lang === 'en' ? /Stars: ([^.]*)\./ : /星の数：([^。]*)。/).exec(line);
   // The age it opens with, and the star's step with the last of the track.
   const a = (lang === 'en' ? /Cluster at ([^.]*(?:\.\d+[^.]*)?)\./ : /星団、年齢 ([^。]*)。/).exec(line);
   const st = (lang === 'en' ? /step (\d+)(?: of|, the last of) steps 0 to (\d+),/ : /ステップ (\d+)（0〜(\d+)(?: の最後)?）、/).exec(line);
@@ -372,8 +377,8 @@ const cases = [
   ['#age=abc&step=12', '1.0', 12, false, null, '', true],
   // An age that cannot be read leaves the star's own age, but never one below the age control's
   // youngest: at step 0 a cluster of 0 years would stand below the control's range.
-  ['#age=&cluster=1', '1.0', 'age', true, '1e6', '', true, /so it is 1\.00 million years\./],
-  ['#cluster=1&age=NaN', '1.0', 'age', true, '1e6', '', true, /“NaN” cannot be shown, so it is 1\.00 million years\./],
+  ['#age=&cluster=1', '1.0', 'age', true, '1e6', '', true, /so it is 1 million years\./],
+  ['#cluster=1&age=NaN', '1.0', 'age', true, '1e6', '', true, /“NaN” cannot be shown, so it is 1 million years\./],
   ['#cluster=1&age=0x10', '1.0', 'age', true, '1e6', '', true],
   ['#cluster=1&age=3.5e+9', '1.0', 'age', true, '1e6', '', true],
   ['#mass=3.0&step=40&age=x', '3.0', 40, false, null, '', true, /so it is the age of the star's step\./],

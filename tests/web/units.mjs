@@ -87,11 +87,21 @@ run('ageat', [
 }
 
 // Ages in words, numbers to three figures, kept masses as the legend and the address write them.
+// One rule in both languages: three significant figures, no trailing zeros, the age rounded before
+// its unit is chosen; in Japanese 億 and 万 combined as a teacher writes them.
 run('agewords', [
-  [[0, 'en'], '0 years'], [[460000, 'en'], '460,000 years'], [[1e6, 'en'], '1.00 million years'],
-  [[3.5e9, 'en'], '3.50 billion years'], [[1.38e10, 'en'], '13.8 billion years'], [[999999, 'en'], '1,000,000 years'],
-  [[0, 'ja'], '0年'], [[460000, 'ja'], '46.0万年'], [[1.1e8, 'ja'], '1.10億年'], [[3.5e9, 'ja'], '35.0億年'],
-  [[4560, 'ja'], '4560年'], [[1.38e10, 'ja'], '138億年'],
+  // English: billion and million years, grouping below a million.
+  [[0, 'en'], '0 years'], [[460000, 'en'], '460,000 years'], [[1e6, 'en'], '1 million years'],
+  [[3.5e9, 'en'], '3.5 billion years'], [[1.38e10, 'en'], '13.8 billion years'], [[999999, 'en'], '1 million years'],
+  [[1.1e8, 'en'], '110 million years'], [[7e8, 'en'], '700 million years'], [[4.6e9, 'en'], '4.6 billion years'],
+  [[1.2345e9, 'en'], '1.23 billion years'], [[1.235e7, 'en'], '12.4 million years'], [[4564, 'en'], '4,560 years'],
+  [[9.996e8, 'en'], '1 billion years'], [[0.5, 'en'], '0.5 years'],
+  // Japanese: 億 and 万 together, never a decimal before either.
+  [[0, 'ja'], '0年'], [[460000, 'ja'], '46万年'], [[1.1e8, 'ja'], '1億1000万年'], [[3.5e9, 'ja'], '35億年'],
+  [[4560, 'ja'], '4560年'], [[1.38e10, 'ja'], '138億年'], [[7e8, 'ja'], '7億年'], [[1e6, 'ja'], '100万年'],
+  [[1.05e8, 'ja'], '1億500万年'], [[1.234e8, 'ja'], '1億2300万年'], [[2.1e7, 'ja'], '2100万年'],
+  [[15000, 'ja'], '1万5000年'], [[12345, 'ja'], '1万2300年'], [[99990, 'ja'], '10万年'], [[9999.9, 'ja'], '1万年'],
+  [[9.996e7, 'ja'], '1億年'], [[4.56e9, 'ja'], '45億6000万年'], [[0.5, 'ja'], '0.5年'],
 ], agewords);
 run('figures', [[[0.794, 'en'], '0.794'], [[2.4, 'en'], '2.40'], [[463.2, 'en'], '463'], [[34012, 'en'], '34,000']], figures);
 run('keptmass', [[1, '1.0'], [5, '5.0'], [2.1, '2.1'], [7.99, '7.99'], [2.15, '2.15'], [10, '10.0'], [0.8, '0.8'], [0.81, '0.81']], keptmass);

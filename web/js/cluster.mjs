@@ -67,10 +67,10 @@ on("lang", function () {
 		out.textContent = agewords(shownage);
 });
 
-// The cluster in words, for the status line: its age, the turn-off, the stars in each stage and
-// those gone, then the star itself, its stage by the short name that the counts use (the
-// picture's caption has its whole name), so that the line stays short on a phone. Null outside
-// the cluster.
+// The cluster in words, for the status line: its age, the turn-off, the count of each kind of star
+// (by the stage's number, those gone in their supernova last), then the star itself, its stage by
+// a short name (the picture's caption has its whole name), so that the line stays short on a
+// phone. Null outside the cluster.
 export function clusterline(star) {
 	if (!core.running() || !core.cluster())
 		return null;
@@ -78,7 +78,7 @@ export function clusterline(star) {
 	for (let k = 0; k <= f.nstages; k++) {
 		const n = core.clustercount(k);
 		if (n > 0)
-			counts.push([k < f.nstages ? w.stageshort[k] : w.gone, n]);
+			counts.push([k, n]);
 	}
 	return w.clusterstatus({
 		age: agewords(years()), massmax: f.massmax.toFixed(2), counts: counts,
