@@ -17,14 +17,19 @@ export const clusterwords = {
 		// The cluster at the picture's age: the age in words, the turn-off (its mass written, "" above
 		// the masses shown, null for none), the counts as [kind, n] of the kinds that have stars,
 		// then the star itself (v.step: its step in words, stepof's).
-		clusterstatus: function (v) {
-			const e = ["Cluster at " + v.age + "."];
+		turnoffwords: function (v) {
 			if (v.turnoff === null)
-				e.push("No star is on the main sequence any more.");
-			else if (v.turnoff === "")
-				e.push("Turn-off above " + v.massmax + " solar masses: every star is still on the main sequence.");
-			else
-				e.push("Turn-off at " + v.turnoff + " solar masses.");
+				return "No star is on the main sequence any more.";
+			if (v.turnoff === "")
+				return "Turn-off above " + v.massmax + " solar masses: every star is still on the main sequence.";
+			return "Turn-off at " + v.turnoff + " solar masses.";
+		},
+		// The turn-off in the age control's room, where it is always in view: short.
+		turnoffshort: function (v) {
+			return v.turnoff === null ? "turn-off: none" : v.turnoff === "" ? "turn-off above " + v.massmax : "turn-off " + v.turnoff;
+		},
+		clusterstatus: function (v) {
+			const e = ["Cluster at " + v.age + ".", clusterwords.en.turnoffwords(v)];
 			e.push("Stars: " + v.counts.map(function (c) { return clusterwords.en.count(c[0], c[1]); }).join(", ") + ".");
 			e.push("The star of " + v.mass + " solar masses: step " + v.step + ", " + v.stage + ".");
 			return e.join(" ");
@@ -68,14 +73,18 @@ export const clusterwords = {
 		kinds: ["主系列星", "準巨星", "赤色巨星", "ヘリウム燃焼中の巨星", "漸近巨星分枝星", "惑星状星雲を放出中の星", "白色矮星",
 			"超新星爆発中の星", "超新星で消滅"],
 		count: function (k, n) { return clusterwords.ja.kinds[k] + " " + n + " 個"; },
-		clusterstatus: function (v) {
-			const j = ["星団、年齢 " + v.age + "。"];
+		turnoffwords: function (v) {
 			if (v.turnoff === null)
-				j.push("主系列の星はもうありません。");
-			else if (v.turnoff === "")
-				j.push("転向点は " + v.massmax + " 太陽質量より上で、すべての星がまだ主系列にいます。");
-			else
-				j.push("転向点 " + v.turnoff + " 太陽質量。");
+				return "主系列の星はもうありません。";
+			if (v.turnoff === "")
+				return "転向点は " + v.massmax + " 太陽質量より上で、すべての星がまだ主系列にいます。";
+			return "転向点 " + v.turnoff + " 太陽質量。";
+		},
+		turnoffshort: function (v) {
+			return v.turnoff === null ? "転向点：なし" : v.turnoff === "" ? "転向点 " + v.massmax + " より上" : "転向点 " + v.turnoff;
+		},
+		clusterstatus: function (v) {
+			const j = ["星団、年齢 " + v.age + "。", clusterwords.ja.turnoffwords(v)];
 			j.push("星の数：" + v.counts.map(function (c) { return clusterwords.ja.count(c[0], c[1]); }).join("、") + "。");
 			j.push(v.mass + " 太陽質量の星：ステップ " + v.step + "、" + v.stage + "。");
 			return j.join("");
