@@ -40,6 +40,11 @@ export const clusterwords = {
 		keptfull: "Three tracks are kept already: remove one to keep another.",
 		keptalready: "This track is kept already.",
 		clusterrow: function (age, n) { return "The cluster's " + n + " stars at " + age + "."; },
+		// The table's own words: its turn-off row's mark, the spreadsheet's headings (the age of each
+		// star's step in the sheet's unit, million years), and the star now's age in the cluster.
+		turnoffmark: "turn-off",
+		clustersheethead: ["Mass (Sun = 1)", "Step", "Age of the star's step in the model (million years)", "log Teff",
+			"Surface temperature (K)", "log L", "Luminosity (Sun = 1)", "Radius (Sun = 1)", "Stage"],
 		// The age a link's unreadable age leaves.
 		linkownage: "the age of the star's step",
 		none: "none",
@@ -95,6 +100,10 @@ export const clusterwords = {
 		keptfull: "進化の道すじはもう 3 本残しています。別の道すじを残すには、どれかを消してください。",
 		keptalready: "この進化の道すじはもう残しています。",
 		clusterrow: function (age, n) { return "年齢 " + age + "の星団の " + n + " 個の星。"; },
+		turnoffmark: "転向点",
+		clustersheethead: ["質量（太陽 = 1）", "ステップ", "モデルでのこのステップの年齢（億年）", "log Teff", "表面温度（K）", "log L",
+			"光度（太陽 = 1）", "半径（太陽 = 1）", "段階"],
+		thstepage: "モデルでのこのステップの年齢", clustersheet: "星団の表を Excel 用にダウンロード（CSV）",
 		linkownage: "星のステップの年齢",
 		none: "なし",
 	},
