@@ -43,6 +43,9 @@ export const clusterwords = {
 		// The table's own words: its turn-off row's mark, the spreadsheet's headings (the age of each
 		// star's step in the sheet's unit, million years), and the star now's age in the cluster.
 		turnoffmark: "turn-off",
+		// The word of the age in the caption text and the star now, which no element of the page
+		// carries for the English table to read (the cluster's column is the step's age).
+		thage: "Age",
 		clustersheethead: ["Mass (Sun = 1)", "Step", "Age of the star's step in the model (million years)", "log Teff",
 			"Surface temperature (K)", "log L", "Luminosity (Sun = 1)", "Radius (Sun = 1)", "Stage"],
 		// The age a link's unreadable age leaves.
@@ -72,7 +75,9 @@ export const clusterwords = {
 			"リンクの keep では質量を 0.01 きざみで残します（keep=7.99 は 7.99。vevo-snap の --keep と同じ）。" +
 			"キーで選べるのは 0.1 きざみです。速さの「年数を一定の速さで」は毎秒" +
 			"同じ年数だけ進めるので、太陽の一生では主系列がほとんどを占めます。再生中は説明文の上の帯が、星の各段階を" +
-			"その長さに比例した幅で並べ、今の年齢に印を付けて示します。",
+			"その長さに比例した幅で並べ、今の年齢に印を付けて示します。星団では速さにかかわらず年齢で再生し、年齢の一けた" +
+			"（100万年から1000万年、1000万年から1億年…）ごとに同じ時間をかけます。そのとき帯は、この目盛りで年齢を示し、" +
+			"けたごとに区切って名前を付けます。",
 		stageshort: ["主系列星", "準巨星", "赤色巨星", "ヘリウム燃焼", "漸近巨星分枝", "惑星状星雲", "白色矮星", "超新星爆発"],
 		gonerow: "超新星爆発で消滅",
 		kinds: ["主系列星", "準巨星", "赤色巨星", "ヘリウム燃焼中の巨星", "漸近巨星分枝星", "惑星状星雲を放出中の星", "白色矮星",
