@@ -316,23 +316,69 @@ async function keeping(b, base) {
   await page.close();
 }
 
-// Frames as the page draws them from now on: time, state, age, the play bar's mark.
+// Frames as the page draws them from now on: time, state, age, the play bar's mark, the line a
+// class reads (the status line, or its twin while the cluster plays); each text the live status
+// line is given (what a screen reader hears), and each change of the visible line.
 const record = (page) => page.evaluate(() => {
   window.seen = [];
+  window.heard = [];
+  window.writes = 0;
   window.rafs = 0;
+  const status = document.getElementById('status'), twin = document.getElementById('playline');
+  const shown = () => (twin && !twin.hidden ? twin : status);
   new MutationObserver(() => {
     const d = document.body.dataset, bar = document.getElementById('playbar');
     window.seen.push({ t: performance.now(), state: d.state, age: Number(d.age), playing: d.playing, bar: getComputedStyle(bar).visibility === 'visible',
-      mark: parseFloat(bar.querySelector('.mark').style.left) });
+      mark: parseFloat(bar.querySelector('.mark').style.left), line: shown().textContent,
+      lineshown: shown().getClientRects().length > 0 && shown().getBoundingClientRect().width > 1 });
   }).observe(document.body, { attributes: true, attributeFilter: ['data-frames'] });
+  new MutationObserver(() => window.heard.push({ t: performance.now(), text: status.textContent, playing: document.body.dataset.playing }))
+    .observe(status, { childList: true, characterData: true, subtree: true });
+  if (twin) new MutationObserver(() => window.writes++).observe(twin, { childList: true, characterData: true, subtree: true });
   (function tick() { window.rafs++; requestAnimationFrame(tick); })();
 });
 async function playedOut(page, ms) {
   await page.waitForFunction(() => document.body.dataset.playing === '1', { timeout: 5000 });
   await page.waitForFunction(() => document.body.dataset.playing === '0', { timeout: ms });
   await sleep(200);
-  return page.evaluate(() => ({ seen: window.seen, rafs: window.rafs, bar: getComputedStyle(document.getElementById('playbar')).visibility === 'visible' }));
+  return page.evaluate(() => ({ seen: window.seen, heard: window.heard, writes: window.writes, rafs: window.rafs,
+    bar: getComputedStyle(document.getElementById('playbar')).visibility === 'visible' }));
 }
+// Playing the cluster, the line a class reads follows the picture: at each frame it names the
+// frame's age and, at a few frames, vevo-snap's turn-off at that age; it is written no more often
+// than a frame is drawn. A screen reader hears the turn-off alone while it plays, each time it
+// has come to another mass, never two within a second, and the whole line once at rest.
+async function followed(r) {
+  const during = r.seen.filter((f) => f.playing === '1');
+  const wrong = during.filter((f) => { const a = said(f.line, 'en'); return !f.lineshown || !ageOk(a.age, 'en', f.age); });
+  check(`playing the cluster: the line in view names each of ${during.length} frames' age`, during.length > 10 && !wrong.length,
+    wrong.slice(0, 2).map((f) => `${f.age}: "${f.line}"`).join('; '));
+  const picks = [during[0], during[Math.floor(during.length / 2)], during.at(-1)];
+  const off = picks.filter((f) => said(f.line, 'en').turnoff !== expected(cluster(String(f.age)).rows, 'en').turnoff);
+  check('playing the cluster: the line names vevo-snap\'s turn-off at its first, middle and last frames', !off.length,
+    off.map((f) => `${f.age}: "${f.line}" not ${expected(cluster(String(f.age)).rows, 'en').turnoff}`).join('; '));
+  check(`playing the cluster: the line written ${r.writes} times in ${during.length} frames, no more often`, r.writes <= during.length + 1);
+  const playheard = r.heard.filter((h) => h.playing === '1'), rest = r.heard.filter((h) => h.playing !== '1');
+  const masses = playheard.map((h) => /^Turn-off (?:at ([\d.]+) solar masses\.|above ([\d.]+))|^(No star)/.exec(h.text)).map((m) => (m ? m[1] ?? (m[2] ? 'above' : 'none') : null));
+  const bad = [];
+  playheard.forEach((h, i) => {
+    if (masses[i] === null) bad.push(`not the turn-off alone: "${h.text}"`);
+    if (i && masses[i] === masses[i - 1]) bad.push(`the same turn-off twice: "${h.text}"`);
+    if (i && h.t - playheard[i - 1].t < 990) bad.push(`${Math.round(h.t - playheard[i - 1].t)} ms after the last`);
+  });
+  // Each turn-off heard is one the picture showed, and every mass the turn-off stood at for more
+  // than a second and a half is heard.
+  const shownat = during.map((f) => said(f.line, 'en').turnoff);
+  playheard.forEach((h, i) => { if (masses[i] !== null && !shownat.includes(masses[i])) bad.push(`never shown: ${masses[i]}`); });
+  const stays = new Map();
+  during.forEach((f, i) => { const m = shownat[i]; if (!stays.has(m)) stays.set(m, [f.t, f.t]); stays.get(m)[1] = f.t; });
+  for (const [m, [a, z]] of stays) if (z - a > 1500 && !masses.includes(m)) bad.push(`${m} shown ${Math.round(z - a)} ms, never heard`);
+  check(`playing the cluster: the turn-off heard ${playheard.length} times (${masses.join(', ')}), each a new mass, a second apart at least`,
+    playheard.length >= 2 && !bad.length, bad.slice(0, 4).join('; '));
+  check('playing the cluster: at rest the whole line is heard once', rest.length === 1 && /^Cluster at .*Turn-off.*Stars: .*step \d+/.test(rest[0].text),
+    JSON.stringify(rest));
+}
+
 async function playing(b, base) {
   // In the cluster, at the fast pace: the age rises from 100 million years to the oldest.
   let page = await open(b, `${base}?lang=en#cluster=1&age=1e8`, 'cluster play');
@@ -345,6 +391,7 @@ async function playing(b, base) {
   check(`playing the cluster: ${ages.length} frames, the age rising from 1e8 to 1.38e10 years and play stopping there`, ages.length > 10 &&
     ages.every((a, i) => a > (i ? ages[i - 1] : 1e8)) && (await years(page)) === 1.38e10, `${ages.slice(0, 3)} … ${ages.slice(-3)}; now ${await years(page)}`);
   check('playing the cluster: at most one frame per animation frame', r.seen.length <= r.rafs + 1, `${r.seen.length} frames in ${r.rafs}`);
+  await followed(r);
   await page.close();
   // A Sun by age: the same years every second, so most frames show its main sequence.
   page = await open(b, `${base}?lang=ja`, 'by age');

@@ -24,6 +24,7 @@ const status = document.getElementById("status"), twin = document.getElementById
 let spoken = -1;   // the stage the line last named: at rest, the state's; while playing, the last announced
 // The turn-off last said while playing, when (ms), and the timer that says a newer one after GAP.
 let turnsaid = "", turnat = -Infinity, turntimer = 0;
+let twinline = ""; // the twin line's words
 const GAP = 1000;  // ms between two turn-offs said while playing: one sentence has time to be heard
 
 function statustext() {
@@ -51,9 +52,10 @@ function clusterplay() {
 		twin.hidden = false;
 		status.classList.add("aside");
 	}
-	if (line !== twin.textContent) {
+	if (line !== twinline || twin.lang !== page.lang) {
+		twinline = line;
 		twin.lang = page.lang;
-		twin.textContent = line;
+		twin.replaceChildren.apply(twin, kept(line));
 	}
 	sayturnoff();
 }
@@ -90,6 +92,7 @@ on("frame", function () {
 		clusterplay();
 		return;
 	}
+	endplay(); // the cluster switched off while playing
 	const k = star(core.shown(), 0).stage;
 	if (k === spoken)
 		return;
