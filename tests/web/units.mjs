@@ -7,7 +7,8 @@
 import { check, finish } from './harness.mjs';
 import { readnumber, readmass, linkyears, linkparts } from '../../web/js/linkread.mjs';
 import { npositions, position, ageat } from '../../web/js/agescale.mjs';
-import { agewords, figures, keptmass } from '../../web/js/words.mjs';
+import { agewords, figures, keptmass, words } from '../../web/js/words.mjs';
+import { clustersheet } from '../../web/js/sheet.mjs';
 
 const same = (a, b) => Object.is(a, b) || JSON.stringify(a) === JSON.stringify(b);
 const run = (name, cases, fn) => {
@@ -105,5 +106,27 @@ run('agewords', [
 ], agewords);
 run('figures', [[[0.794, 'en'], '0.794'], [[2.4, 'en'], '2.40'], [[463.2, 'en'], '463'], [[34012, 'en'], '34,000']], figures);
 run('keptmass', [[1, '1.0'], [5, '5.0'], [2.1, '2.1'], [7.99, '7.99'], [2.15, '2.15'], [10, '10.0'], [0.8, '0.8'], [0.81, '0.81']], keptmass);
+
+// The cluster's table for a spreadsheet: a byte-order mark, CRLF, the page's words for the headings
+// and stages, the step's age moved into the language's unit (10^8 years: million years in English,
+// as it is in Japanese), a gone star's row its mass and words alone. Two rows of vevo-snap's table.
+{
+  const table = ['mass (solar),step,age (10^8 years),log Teff,Teff (K),log L,L (solar),radius (solar),stage,stage (English)\n',
+    '0.80,3,29.0457,3.6931,4933,-0.5270,0.297152,0.741849,"水素燃焼 (H→He) [主系列星]","Hydrogen burning (H->He) [main-sequence star]"\n',
+    '10.00,,,,,,,,"超新星爆発で消滅","Gone in its supernova explosion"\n'];
+  const want = {
+    en: '\ufeff"Mass (Sun = 1)","Step","Age of the star\'s step in the model (million years)","log Teff","Surface temperature (K)","log L",' +
+      '"Luminosity (Sun = 1)","Radius (Sun = 1)","Stage"\r\n' +
+      '0.80,3,2904.57,3.6931,4933,-0.5270,0.297152,0.741849,"Hydrogen burning (H->He) [main-sequence star]"\r\n' +
+      '10.00,,,,,,,,"Gone in its supernova explosion"\r\n',
+    ja: '\ufeff"質量（太陽 = 1）","ステップ","モデルでのこのステップの年齢（億年）","log Teff","表面温度（K）","log L","光度（太陽 = 1）","半径（太陽 = 1）","段階"\r\n' +
+      '0.80,3,29.0457,3.6931,4933,-0.5270,0.297152,0.741849,"水素燃焼 (H→He) [主系列星]"\r\n' +
+      '10.00,,,,,,,,"超新星爆発で消滅"\r\n',
+  };
+  for (const lang of ['en', 'ja']) {
+    const got = clustersheet(table, words(lang));
+    check(`clustersheet in ${lang}: mark, CRLF, the page's words, the age in the language's unit`, got === want[lang], JSON.stringify(got));
+  }
+}
 
 finish();
