@@ -434,6 +434,14 @@ async function clusterView(page, label, lang = 'en') {
     `${was} then ${now}`);
   await reach(page, label, [...clusterControls, 'kept-5.0', 'kept-2.0', 'kept-1.0']);
   await factsInView(page, `${label}, three kept tracks`, lang);
+  // Each kept track's mass written where a class sees it, not only as a button's name: some text
+  // of its entry, drawn (not clipped to a pixel), says it.
+  const masses = await page.$$eval('#legend li', (l) => l.map((li) => [...li.querySelectorAll('*')]
+    .filter((e) => e.children.length === 0 && e.getBoundingClientRect().width > 4 && getComputedStyle(e).display !== 'none' &&
+      getComputedStyle(e).clipPath === 'none')
+    .map((e) => e.textContent).join(' ')));
+  check(`${label}: the legend shows the masses 5.0, 2.0 and 1.0 (${JSON.stringify(masses)})`,
+    masses.length === 3 && ['5.0', '2.0', '1.0'].every((m, i) => masses[i].includes(m)));
 }
 
 // The captions' text follows the state, in the page's language, with the status line's age.
