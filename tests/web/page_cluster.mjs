@@ -364,7 +364,9 @@ async function followed(r) {
   playheard.forEach((h, i) => {
     if (masses[i] === null) bad.push(`not the turn-off alone: "${h.text}"`);
     if (i && masses[i] === masses[i - 1]) bad.push(`the same turn-off twice: "${h.text}"`);
-    if (i && h.t - playheard[i - 1].t < 990) bad.push(`${Math.round(h.t - playheard[i - 1].t)} ms after the last`);
+    // Each time is taken once the task that wrote the line ends: a frame's other work may delay
+    // one said within a frame by a few tens of ms, not one said by the second's timer.
+    if (i && h.t - playheard[i - 1].t < 950) bad.push(`${Math.round(h.t - playheard[i - 1].t)} ms after the last`);
   });
   // Each turn-off heard is one the picture showed, and every mass the turn-off stood at for more
   // than a second and a half is heard.
