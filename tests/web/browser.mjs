@@ -11,6 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { decode, differ, enlarge } from './png.mjs';
+import { age as ageForm } from './ageform.mjs';
 import { Viewer, models } from './model.mjs';
 import { options, shot, press, settle, pageState, waitState, canvasBox, check, session, timed, tap, run } from './harness.mjs';
 
@@ -99,7 +100,7 @@ class Session {
   async status(age, ja, en) {
     const line = (await text(this.page, '#status')).replace(/\s+/g, ' ');
     const want = [[`質量 ${this.v.mass}`, { test: (t) => t.includes(`質量 ${this.v.mass}`) }], [ja, { test: (t) => t.includes(ja) }]];
-    if (age) want.push([`年齢 ${ageWords(age, 'ja').join(' or ')}`, { test: (t) => ageWords(age, 'ja').some((w) => t.includes(`年齢 ${w}`)) }]);
+    if (age) want.push([`年齢 ${age} x 10^8 years in words`, { test: (t) => saysAge(t, /年齢 (\S+?年)。/, age, 'ja') }]);
     const missing = want.filter(([, re]) => !re.test(line)).map(([n]) => n);
     check(`${this.label} status line at ${this.v.state} gives ${want.map(([n]) => n).join(', ')}`, !missing.length,
       `"${line}" lacks ${missing.join(', ')}`);
@@ -109,8 +110,8 @@ class Session {
       const eline = (await text(this.page, '#status')).replace(/\s+/g, ' ');
       const ewant = [`Mass ${this.v.mass} solar masses`, en];
       // The age in words: "10.5 billion years", "0 years".
-      if (age) ewant.push(ageWords(age, 'en').map((w) => `age ${w}`));
-      const emiss = ewant.filter((w) => (Array.isArray(w) ? !w.some((x) => eline.includes(x)) : !eline.includes(w)));
+      const emiss = ewant.filter((w) => !eline.includes(w));
+      if (age && !saysAge(eline, /age (.+? years)\./, age, 'en')) emiss.push(`age ${age} x 10^8 years in words`);
       check(`${this.label} status line in English gives ${ewant.join(', ')}`, !emiss.length, `"${eline}" lacks ${emiss.join(', ')}`);
       await this.page.click('#lang');
       await settle(this.page);
@@ -143,15 +144,12 @@ const english = {
   sn: 'Supernova explosion',
 };
 
-// The age the caption gives (10^8 years, one decimal) in the page's words: three figures in
-// billion or million years, or in 億年 or 万年; each way the caption's last figure may round.
-function ageWords(age, lang) {
-  if (Number(age) === 0) return [lang === 'ja' ? '0年' : '0 years'];
-  return [-0.05, 0, 0.05].map((d) => {
-    const y = (Number(age) + d) * 1e8;
-    if (lang === 'ja') return y >= 1e8 ? `${(y / 1e8).toPrecision(3)}億年` : `${(y / 1e4).toPrecision(3)}万年`;
-    return y >= 1e9 ? `${(y / 1e9).toPrecision(3)} billion years` : `${(y / 1e6).toPrecision(3)} million years`;
-  });
+// The age the caption gives (10^8 years, one decimal) in the page's words, read by the pattern re:
+// the language's one form (ageform.mjs), within the caption's own rounding of a tenth.
+function saysAge(line, re, age, lang) {
+  const m = re.exec(line), a = m && ageForm(m[1], lang);
+  if (!a) return false;
+  return Number(age) === 0 ? a.years === 0 : Math.abs(a.years - Number(age) * 1e8) <= 0.05e8 * (1 + 1e-9) + 0.005 * a.years;
 }
 
 // ---- the sessions ----

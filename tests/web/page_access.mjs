@@ -35,10 +35,12 @@ function threeFigures(t, x) {
   return [...t.matchAll(/\d[\d,]*(?:\.\d+)?/g)].map((m) => m[0].replace(/,/g, ''))
     .some((n) => figures(n) <= 3 && Math.abs(Number(n) - x) <= unit3(x) * 0.5 * (1 + 1e-9));
 }
-// The ages written in a text, in years: "10.5 billion years", "459,000 years", "105億年", "45.9万年".
+// The ages written in a text, in years: "10.5 billion years", "459,000 years", "105億年", "45万9000年".
 const scale = { billion: 1e9, million: 1e6, 億: 1e8, 万: 1e4, '': 1 };
-const ages = (t) => [...t.matchAll(/(\d[\d,]*(?:\.\d+)?)\s*(billion|million|億|万|)\s*(?:years?|年)/g)]
-  .map((m) => ({ n: m[1].replace(/,/g, ''), years: Number(m[1].replace(/,/g, '')) * scale[m[2]] }));
+const jaages = (t) => [...t.matchAll(/(?:(\d+)億)?(?:(\d+)万)?(\d+(?:\.\d+)?)?年/g)].filter((m) => m[1] || m[2] || m[3])
+  .map((m) => { const y = Number(m[1] ?? 0) * 1e8 + Number(m[2] ?? 0) * 1e4 + Number(m[3] ?? 0); return { n: String(y), years: y }; });
+const ages = (t) => [...t.matchAll(/(\d[\d,]*(?:\.\d+)?)\s*(billion|million|)\s*years?/g)]
+  .map((m) => ({ n: m[1].replace(/,/g, ''), years: Number(m[1].replace(/,/g, '')) * scale[m[2]] })).concat(jaages(t));
 
 // vevo-snap's table for a mass: the rows by step, each its fields.
 const tables = new Map();

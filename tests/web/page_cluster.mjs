@@ -53,12 +53,18 @@ function cluster(age) {
   return tables.get(age);
 }
 
-// The status line's names of the stages, by vevo-snap's captions in English.
+// The status line's kinds of star, by vevo-snap's captions in English: English as [one, many]
+// ("1 white dwarf", "65 white dwarfs"), Japanese with its counter (「白色矮星 65 個」). A kind of
+// star, never a process ("helium burning 3").
 const stageNames = [
-  [/main-sequence star/, 'main sequence', '主系列星'], [/\[subgiant\]/, 'subgiant', '準巨星'], [/\[red giant\]/, 'red giant', '赤色巨星'],
-  [/^Helium burning/, 'helium burning', 'ヘリウム燃焼'], [/^Carbon-oxygen/, 'asymptotic giant', '漸近巨星'],
-  [/planetary nebula/, 'planetary nebula', '惑星状星雲'], [/^To a white dwarf/, 'white dwarf', '白色矮星'],
-  [/^Supernova/, 'supernova', '超新星爆発'], [/^Gone/, 'gone', '消滅'],
+  [/main-sequence star/, ['main-sequence star', 'main-sequence stars'], '主系列星'], [/\[subgiant\]/, ['subgiant', 'subgiants'], '準巨星'],
+  [/\[red giant\]/, ['red giant', 'red giants'], '赤色巨星'],
+  [/^Helium burning/, ['helium-burning giant', 'helium-burning giants'], 'ヘリウム燃焼中の巨星'],
+  [/^Carbon-oxygen/, ['asymptotic giant', 'asymptotic giants'], '漸近巨星分枝星'],
+  [/planetary nebula/, ['star shedding a planetary nebula', 'stars shedding a planetary nebula'], '惑星状星雲を放出中の星'],
+  [/^To a white dwarf/, ['white dwarf', 'white dwarfs'], '白色矮星'],
+  [/^Supernova/, ['star exploding as a supernova', 'stars exploding as supernovae'], '超新星爆発中の星'],
+  [/^Gone/, ['gone in a supernova', 'gone in supernovae'], '超新星で消滅'],
 ];
 // What the status line must say of the table: the heaviest star on the main sequence (above
 // the masses shown when the heaviest of all is), and the stars in each stage that has any.
@@ -68,16 +74,15 @@ function expected(rows, lang) {
   for (const r of rows) {
     const s = stageNames.find(([re]) => re.test(r.en));
     if (!s) throw new Error(`no stage for "${r.en}"`);
-    const name = s[lang === 'en' ? 1 : 2];
-    counts.set(name, (counts.get(name) || 0) + 1);
-    if (s[1] === 'main sequence') turnoff = r === rows.at(-1) ? 'above' : r.mass;
+    counts.set(s, (counts.get(s) || 0) + 1);
+    if (s === stageNames[0]) turnoff = r === rows.at(-1) ? 'above' : r.mass;
   }
-  return { turnoff, counts: [...counts].map(([k, n]) => `${k} ${n}`).sort().join('; ') };
+  return { turnoff, counts: [...counts].map(([k, n]) => (lang === 'en' ? `${n} ${k[1][n === 1 ? 0 : 1]}` : `${k[2]} ${n} 個`)).sort().join('; ') };
 }
 // What the page's status line says of the cluster.
 function said(line, lang) {
   const t = lang === 'en' ? /Turn-off (?:at ([\d.]+)|(above))/.exec(line) : /転向点(?: ([\d.]+) 太陽質量。|(は))/.exec(line);
-  const c = (lang === 'en' ? /Stars by stage: ([^.]*)\./ : /段階ごとの星の数：([^。]*)。/).exec(line);
+  const c = (lang === 'en' ? /Stars: ([^.]*)\./ : /星の数：([^。]*)。/).exec(line);
   // The age it opens with, and the star's step with the last of the track.
   const a = (lang === 'en' ? /Cluster at ([^.]*(?:\.\d+[^.]*)?)\./ : /星団、年齢 ([^。]*)。/).exec(line);
   const st = (lang === 'en' ? /step (\d+)(?: of|, the last of) steps 0 to (\d+),/ : /ステップ (\d+)（0〜(\d+)(?: の最後)?）、/).exec(line);
@@ -304,23 +309,71 @@ async function keeping(b, base) {
   await page.close();
 }
 
-// Frames as the page draws them from now on: time, state, age, the play bar's mark.
+// Frames as the page draws them from now on: time, state, age, the play bar's mark, the line a
+// class reads (the status line, or its twin while the cluster plays); each text the live status
+// line is given (what a screen reader hears), and each change of the visible line.
 const record = (page) => page.evaluate(() => {
   window.seen = [];
+  window.heard = [];
+  window.writes = 0;
   window.rafs = 0;
+  const status = document.getElementById('status'), twin = document.getElementById('playline');
+  const shown = () => (twin && !twin.hidden ? twin : status);
   new MutationObserver(() => {
     const d = document.body.dataset, bar = document.getElementById('playbar');
     window.seen.push({ t: performance.now(), state: d.state, age: Number(d.age), playing: d.playing, bar: getComputedStyle(bar).visibility === 'visible',
-      mark: parseFloat(bar.querySelector('.mark').style.left) });
+      mark: parseFloat(bar.querySelector('.mark').style.left), line: shown().textContent,
+      lineshown: shown().getClientRects().length > 0 && shown().getBoundingClientRect().width > 1 });
   }).observe(document.body, { attributes: true, attributeFilter: ['data-frames'] });
+  new MutationObserver(() => window.heard.push({ t: performance.now(), text: status.textContent, playing: document.body.dataset.playing }))
+    .observe(status, { childList: true, characterData: true, subtree: true });
+  if (twin) new MutationObserver(() => window.writes++).observe(twin, { childList: true, characterData: true, subtree: true });
   (function tick() { window.rafs++; requestAnimationFrame(tick); })();
 });
 async function playedOut(page, ms) {
   await page.waitForFunction(() => document.body.dataset.playing === '1', { timeout: 5000 });
   await page.waitForFunction(() => document.body.dataset.playing === '0', { timeout: ms });
   await sleep(200);
-  return page.evaluate(() => ({ seen: window.seen, rafs: window.rafs, bar: getComputedStyle(document.getElementById('playbar')).visibility === 'visible' }));
+  return page.evaluate(() => ({ seen: window.seen, heard: window.heard, writes: window.writes, rafs: window.rafs,
+    bar: getComputedStyle(document.getElementById('playbar')).visibility === 'visible' }));
 }
+// Playing the cluster, the line a class reads follows the picture: at each frame it names the
+// frame's age and, at a few frames, vevo-snap's turn-off at that age; it is written no more often
+// than a frame is drawn. A screen reader hears the turn-off alone while it plays, each time it
+// has come to another mass, never two within a second, and the whole line once at rest.
+async function followed(r) {
+  const during = r.seen.filter((f) => f.playing === '1');
+  const wrong = during.filter((f) => { const a = said(f.line, 'en'); return !f.lineshown || !ageOk(a.age, 'en', f.age); });
+  check(`playing the cluster: the line in view names each of ${during.length} frames' age`, during.length > 10 && !wrong.length,
+    wrong.slice(0, 2).map((f) => `${f.age}: "${f.line}"`).join('; '));
+  const picks = [during[0], during[Math.floor(during.length / 2)], during.at(-1)];
+  const off = picks.filter((f) => said(f.line, 'en').turnoff !== expected(cluster(String(f.age)).rows, 'en').turnoff);
+  check('playing the cluster: the line names vevo-snap\'s turn-off at its first, middle and last frames', !off.length,
+    off.map((f) => `${f.age}: "${f.line}" not ${expected(cluster(String(f.age)).rows, 'en').turnoff}`).join('; '));
+  check(`playing the cluster: the line written ${r.writes} times in ${during.length} frames, no more often`, r.writes <= during.length + 1);
+  const playheard = r.heard.filter((h) => h.playing === '1'), rest = r.heard.filter((h) => h.playing !== '1');
+  const masses = playheard.map((h) => /^Turn-off (?:at ([\d.]+) solar masses\.|above ([\d.]+))|^(No star)/.exec(h.text)).map((m) => (m ? m[1] ?? (m[2] ? 'above' : 'none') : null));
+  const bad = [];
+  playheard.forEach((h, i) => {
+    if (masses[i] === null) bad.push(`not the turn-off alone: "${h.text}"`);
+    if (i && masses[i] === masses[i - 1]) bad.push(`the same turn-off twice: "${h.text}"`);
+    // Each time is taken once the task that wrote the line ends: a frame's other work may delay
+    // one said within a frame by a few tens of ms, not one said by the second's timer.
+    if (i && h.t - playheard[i - 1].t < 950) bad.push(`${Math.round(h.t - playheard[i - 1].t)} ms after the last`);
+  });
+  // Each turn-off heard is one the picture showed, and every mass the turn-off stood at for more
+  // than a second and a half is heard.
+  const shownat = during.map((f) => said(f.line, 'en').turnoff);
+  playheard.forEach((h, i) => { if (masses[i] !== null && !shownat.includes(masses[i])) bad.push(`never shown: ${masses[i]}`); });
+  const stays = new Map();
+  during.forEach((f, i) => { const m = shownat[i]; if (!stays.has(m)) stays.set(m, [f.t, f.t]); stays.get(m)[1] = f.t; });
+  for (const [m, [a, z]] of stays) if (z - a > 1500 && !masses.includes(m)) bad.push(`${m} shown ${Math.round(z - a)} ms, never heard`);
+  check(`playing the cluster: the turn-off heard ${playheard.length} times (${masses.join(', ')}), each a new mass, a second apart at least`,
+    playheard.length >= 2 && !bad.length, bad.slice(0, 4).join('; '));
+  check('playing the cluster: at rest the whole line is heard once', rest.length === 1 && /^Cluster at .*Turn-off.*Stars: .*step \d+/.test(rest[0].text),
+    JSON.stringify(rest));
+}
+
 async function playing(b, base) {
   // In the cluster, at the fast pace: the age rises from 100 million years to the oldest.
   let page = await open(b, `${base}?lang=en#cluster=1&age=1e8`, 'cluster play');
@@ -333,6 +386,7 @@ async function playing(b, base) {
   check(`playing the cluster: ${ages.length} frames, the age rising from 1e8 to 1.38e10 years and play stopping there`, ages.length > 10 &&
     ages.every((a, i) => a > (i ? ages[i - 1] : 1e8)) && (await years(page)) === 1.38e10, `${ages.slice(0, 3)} … ${ages.slice(-3)}; now ${await years(page)}`);
   check('playing the cluster: at most one frame per animation frame', r.seen.length <= r.rafs + 1, `${r.seen.length} frames in ${r.rafs}`);
+  await followed(r);
   await page.close();
   // From age 0: the cluster switched on at a star's first step stands at that step's age, 0,
   // below the range; play starts from the youngest age and still reaches the oldest.
@@ -379,8 +433,8 @@ const cases = [
   ['#age=abc&step=12', '1.0', 12, false, null, '', true],
   // An age that cannot be read leaves the star's own age, but never one below the age control's
   // youngest: at step 0 a cluster of 0 years would stand below the control's range.
-  ['#age=&cluster=1', '1.0', 'age', true, '1e6', '', true, /so it is 1\.00 million years\./],
-  ['#cluster=1&age=NaN', '1.0', 'age', true, '1e6', '', true, /“NaN” cannot be shown, so it is 1\.00 million years\./],
+  ['#age=&cluster=1', '1.0', 'age', true, '1e6', '', true, /so it is 1 million years\./],
+  ['#cluster=1&age=NaN', '1.0', 'age', true, '1e6', '', true, /“NaN” cannot be shown, so it is 1 million years\./],
   ['#cluster=1&age=0x10', '1.0', 'age', true, '1e6', '', true],
   ['#cluster=1&age=3.5e+9', '1.0', 'age', true, '1e6', '', true],
   ['#mass=3.0&step=40&age=x', '3.0', 40, false, null, '', true, /so it is the age of the star's step\./],

@@ -24,8 +24,11 @@ const near = (ns, x, rel, abs = 0) => ns.some((n) => Math.abs(n - x) <= Math.max
 // The ages written in a text, in years: "1.18 billion years", "45.7 million years", "0 years",
 // "107 億年", "4,060 万年", "0 年".
 const scale = { billion: 1e9, million: 1e6, thousand: 1e3, 'hundred million': 1e8, 億: 1e8, 万: 1e4, '': 1 };
-const ages = (t) => [...t.matchAll(/(\d[\d,]*(?:\.\d+)?)\s*(billion|million|thousand|hundred million|億|万|)\s*(?:years?|年)/gi)]
-  .map((m) => Number(m[1].replace(/,/g, '')) * scale[m[2].toLowerCase()]);
+// Japanese combines 億 and 万: "1億1000万年".
+const ages = (t) => [...t.matchAll(/(\d[\d,]*(?:\.\d+)?)\s*(billion|million|thousand|hundred million|)\s*years?/gi)]
+  .map((m) => Number(m[1].replace(/,/g, '')) * scale[m[2].toLowerCase()])
+  .concat([...t.matchAll(/(?:(\d+)\s*億)?(?:([\d,]+)\s*万)?(\d+(?:\.\d+)?)?\s*年/g)].filter((m) => m[1] || m[2] || m[3])
+    .map((m) => Number(m[1] ?? 0) * 1e8 + Number((m[2] ?? '0').replace(/,/g, '')) * 1e4 + Number(m[3] ?? 0)));
 
 const dialog = (page) => page.evaluate(() => {
   const d = document.getElementById('data'), a = document.getElementById('csv');

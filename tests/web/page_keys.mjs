@@ -187,12 +187,44 @@ async function tap(t, base) {
   await page.close();
 }
 
+// Removing kept tracks one after the other with Enter, on screens where "Keep this track" is in
+// view and where it stands behind "More": the focus always on a control in view (never lost to
+// the page's body), the next remove button while one is left, and after the last, "Keep this
+// track" where it shows, else "More", which leads to it.
+async function unkeeping(b, base) {
+  for (const vp of [{ width: 1024, height: 768, deviceScaleFactor: 1 }, { width: 390, height: 844, deviceScaleFactor: 1 }]) {
+    const page = await b.open(`${base}#cluster=1&age=1e8&keep=5.0,2.0`, { label: `unkeep ${vp.width}x${vp.height}`, viewport: vp });
+    await page.waitForFunction(() => document.querySelectorAll('#legend li button').length === 2, { timeout: 10000 });
+    await settle(page);
+    await page.focus('#legend li button');
+    const seen = [];
+    for (let n = 2; n > 0; n--) {
+      await page.keyboard.press('Enter');
+      await page.waitForFunction((k) => document.querySelectorAll('#legend li button').length === k, { timeout: 5000 }, n - 1);
+      await settle(page);
+      seen.push(await page.evaluate(() => {
+        const e = document.activeElement, r = e.getBoundingClientRect();
+        const shown = e !== document.body && e.getClientRects().length > 0 && !e.closest('dialog:not([open])') &&
+          r.bottom > 0 && r.top < innerHeight && document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)?.closest('button') === e;
+        const keep = document.getElementById('keep');
+        return { id: e.id || (e.closest('#legend') ? 'legend' : e.tagName), shown,
+          keepshown: keep.getClientRects().length > 0 && !keep.closest('dialog:not([open])') };
+      }));
+    }
+    const [one, none] = seen;
+    check(`${vp.width}x${vp.height}: after each removal the focus is on a control in view (${seen.map((x) => x.id).join(', ')})`,
+      seen.every((x) => x.shown) && one.id === 'legend' && none.id === (none.keepshown ? 'keep' : 'more-open'), JSON.stringify(seen));
+    await page.close();
+  }
+}
+
 let b; // the browser
 await run(opt, async ({ base, start }) => {
   b = await start({ lang: 'en', viewport: { width: 1024, height: 768 } });
   await session(`${opt.browser} keys after a pointer`, () => pointer(b, base));
   await session(`${opt.browser} keys after Tab`, () => keyboard(b, base));
   await session(`${opt.browser} the mass slider in words`, () => valuewords(b, base));
+  await session(`${opt.browser} the focus after removing kept tracks`, () => unkeeping(b, base));
   const t = await start({ lang: 'en', touch: true });
   await session(`${opt.browser} keys after a tap`, () => tap(t, base));
 });

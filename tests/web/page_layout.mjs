@@ -379,12 +379,42 @@ async function fullScreen(b, base) {
   await page.close();
 }
 
+// The cluster's two facts a class reads, its age and its turn-off, in view with the page
+// unscrolled: some text on the screen, whole (not cut off or ellipsed, nor any box around it), says
+// both: the age as a teacher writes it and the turn-off's mass. At 3.5 billion years the turn-off
+// is 1.30 solar masses (vevo-snap's cluster table).
+const facts = { en: ['3.5 billion years', '1.30'], ja: ['35億年', '1.30'] };
+async function factsInView(page, label, lang) {
+  const got = await page.evaluate((want) => {
+    const seen = (e) => {
+      if (e.closest('[hidden]') || e.getClientRects().length === 0 || getComputedStyle(e).visibility === 'hidden') return false;
+      const r = e.getBoundingClientRect();
+      if (r.top < 0 || r.left < 0 || r.bottom > innerHeight + 0.5 || r.right > innerWidth + 0.5) return false;
+      for (let p = e; p && p !== document.body; p = p.parentElement)
+        if (p.scrollWidth > p.clientWidth + 1 && getComputedStyle(p).overflowX !== 'visible') return false;
+      return true;
+    };
+    const says = [...document.querySelectorAll('#app *')].filter((e) => want.every((w) => e.textContent.includes(w)));
+    // The smallest elements that say both: each must be whole and in view.
+    const least = says.filter((e) => !says.some((o) => o !== e && e.contains(o)));
+    return { inview: least.filter(seen).map((e) => e.id || e.tagName), all: least.map((e) => e.id || e.tagName) };
+  }, facts[lang]);
+  check(`${label}: the cluster's age and turn-off (${facts[lang].join(', ')}) whole and in view without scrolling`, got.inview.length > 0,
+    JSON.stringify(got));
+}
+
 // The cluster's controls as the cluster module shows them: its switch and Keep, the age slider
 // in the step slider's place, three kept tracks, each entry its swatch, mass and remove button.
 // The page's layout follows them by itself; the picture keeps its size and place.
-async function clusterView(page, label) {
+async function clusterView(page, label, lang = 'en') {
   const box = () => page.evaluate(() => { const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
   const was = await box();
+  // The cluster's facts in view without kept tracks, then with three.
+  await page.evaluate(() => { location.hash = '#mass=1.0&star=filled&cluster=1&age=3.5e9'; });
+  await page.waitForFunction(() => !document.getElementById('age-block').hidden && /Cluster at|星団、年齢/.test(document.getElementById('status').textContent),
+    { timeout: 10000 });
+  await settle(page);
+  await factsInView(page, `${label}, no kept track`, lang);
   // The cluster's own controls, by a link: the age control for the step slider, three kept
   // tracks in the legend (each remove button named here by its track's mass, for the report).
   await page.evaluate(() => { location.hash = '#mass=1.0&step=0&star=filled&cluster=1&age=3.5e9&keep=5.0,2.0,1.0'; });
@@ -399,6 +429,15 @@ async function clusterView(page, label) {
   check(`${label}: with the cluster's controls the picture keeps its size and place`, now.every((v, i) => Math.abs(v - was[i]) < 0.01),
     `${was} then ${now}`);
   await reach(page, label, [...clusterControls, 'kept-5.0', 'kept-2.0', 'kept-1.0']);
+  await factsInView(page, `${label}, three kept tracks`, lang);
+  // Each kept track's mass written where a class sees it, not only as a button's name: some text
+  // of its entry, drawn (not clipped to a pixel), says it.
+  const masses = await page.$$eval('#legend li', (l) => l.map((li) => [...li.querySelectorAll('*')]
+    .filter((e) => e.children.length === 0 && e.getBoundingClientRect().width > 4 && getComputedStyle(e).display !== 'none' &&
+      getComputedStyle(e).clipPath === 'none')
+    .map((e) => e.textContent).join(' ')));
+  check(`${label}: the legend shows the masses 5.0, 2.0 and 1.0 (${JSON.stringify(masses)})`,
+    masses.length === 3 && ['5.0', '2.0', '1.0'].every((m, i) => masses[i].includes(m)));
 }
 
 // The captions' text follows the state, in the page's language, with the status line's age.
@@ -468,6 +507,20 @@ await run(opt, async ({ base, start }) => {
       for (const vp of mine.filter((v) => withCluster.has(name(v)))) {
         const page = await b.open(`${base}?lang=en`, { label: `cluster ${name(vp)}`, viewport: viewport(vp) });
         await clusterView(page, `${name(vp)} cluster`);
+        await page.close();
+      }
+    });
+    // The cluster's facts in Japanese too, on every screen of the table.
+    await session(`${opt.browser} the cluster's facts in view${touch ? ' with touch' : ''}, Japanese`, async () => {
+      for (const vp of mine) {
+        const page = await b.open(`${base}?lang=ja`, { label: `cluster facts ${name(vp)}`, viewport: viewport(vp) });
+        for (const keep of ['', '&keep=5.0,2.0,1.0']) {
+          await page.evaluate((h) => { location.hash = h; }, `#mass=1.0&cluster=1&age=3.5e9${keep}`);
+          await page.waitForFunction((n) => document.querySelectorAll('#legend li').length === n && /星団、年齢/.test(document.getElementById('status').textContent),
+            { timeout: 10000 }, keep ? 3 : 0);
+          await settle(page);
+          await factsInView(page, `${name(vp)} ja${keep ? ', three kept tracks' : ''}`, 'ja');
+        }
         await page.close();
       }
     });

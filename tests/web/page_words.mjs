@@ -65,6 +65,27 @@ async function language(b, base, lang) {
     }
   });
   check(`${lang}: each stage in one or two sentences, naming what its caption names`, !bad.length, bad.join('; '));
+  // The science a teacher would correct, and one word for each thing in the help and the glossary.
+  const prose = await page.evaluate(() => [...document.querySelectorAll('#help p')].map((e) => e.textContent).join(' ').replace(/\s+/g, ' '));
+  const define = (re) => help.texts[help.terms.findIndex((t) => re.test(t))] ?? '';
+  const sub = define(/subgiant|準巨星/), agb = define(/asymptotic giant|漸近巨星/), sci = [];
+  const rules = lang === 'en'
+    ? [[sub, /hydrogen burning in the core has stopped/i, 'the subgiant: hydrogen burning in the core has stopped'],
+      [sub, /^(?!.*no longer burns)/, 'the subgiant: not a helium core that "no longer burns"'],
+      [sub, /shell/, 'the subgiant: a shell burns'],
+      [agb, /8 to 10 solar masses[^.]*red supergiant/, 'the stars of 8 to 10 solar masses: a red supergiant'],
+      [prose, /colour[^.]*brightness[^.]*main sequence[^.]*ends/, 'the turn-off read by colour and brightness'],
+      [prose, /^(?!.*mass of the turn-off you observe)/, 'no observed turn-off mass']]
+    : [[sub, /中心核での水素の燃焼が終わり/, '準巨星：中心核の水素の燃焼が終わった'],
+      [sub, /^(?!.*燃えなくなったヘリウム)/, '準巨星：燃えなくなったヘリウムではない'],
+      [sub, /殻で水素が燃え/, '準巨星：殻で水素が燃える'],
+      [agb, /8〜10 倍[^。]*赤色超巨星/, '8〜10 太陽質量：赤色超巨星'],
+      [prose, /色[^。]*明るさ[^。]*転向点/, '転向点を色と明るさで読む'],
+      [prose + help.texts.join(''), /^(?!.*(中心部|コア))/, 'the core: 中心核 only'],
+      [prose + help.texts.join(''), /^(?!.*(?<!「)漸近巨星(?!分枝|」))/, '漸近巨星分枝 (the caption quoted only)'],
+      [prose, /^(?!.*この道すじを残す)/, '「この道すじ」 named 進化の道すじ']];
+  for (const [t, re, what] of rules) if (!re.test(t)) sci.push(what);
+  check(`${lang}: the glossary and the help say what a teacher would (${rules.map((r) => r[2]).join('; ')})`, !sci.length, sci.join('; '));
   await page.click('#help-close');
   // The data panel: every age, luminosity and radius against vevo-snap's table of 1.0 and 9.0.
   for (const [m10, keys] of [[10, []], [90, [...Array(8).fill('PageUp'), 'End']]]) {

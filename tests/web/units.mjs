@@ -7,7 +7,8 @@
 import { check, finish } from './harness.mjs';
 import { readnumber, readmass, linkyears, linkparts } from '../../web/js/linkread.mjs';
 import { npositions, position, ageat } from '../../web/js/agescale.mjs';
-import { agewords, figures, keptmass } from '../../web/js/words.mjs';
+import { agewords, figures, keptmass, words } from '../../web/js/words.mjs';
+import { clustersheet } from '../../web/js/sheet.mjs';
 
 const same = (a, b) => Object.is(a, b) || JSON.stringify(a) === JSON.stringify(b);
 const run = (name, cases, fn) => {
@@ -87,13 +88,45 @@ run('ageat', [
 }
 
 // Ages in words, numbers to three figures, kept masses as the legend and the address write them.
+// One rule in both languages: three significant figures, no trailing zeros, the age rounded before
+// its unit is chosen; in Japanese 億 and 万 combined as a teacher writes them.
 run('agewords', [
-  [[0, 'en'], '0 years'], [[460000, 'en'], '460,000 years'], [[1e6, 'en'], '1.00 million years'],
-  [[3.5e9, 'en'], '3.50 billion years'], [[1.38e10, 'en'], '13.8 billion years'], [[999999, 'en'], '1,000,000 years'],
-  [[0, 'ja'], '0年'], [[460000, 'ja'], '46.0万年'], [[1.1e8, 'ja'], '1.10億年'], [[3.5e9, 'ja'], '35.0億年'],
-  [[4560, 'ja'], '4560年'], [[1.38e10, 'ja'], '138億年'],
+  // English: billion and million years, grouping below a million.
+  [[0, 'en'], '0 years'], [[460000, 'en'], '460,000 years'], [[1e6, 'en'], '1 million years'],
+  [[3.5e9, 'en'], '3.5 billion years'], [[1.38e10, 'en'], '13.8 billion years'], [[999999, 'en'], '1 million years'],
+  [[1.1e8, 'en'], '110 million years'], [[7e8, 'en'], '700 million years'], [[4.6e9, 'en'], '4.6 billion years'],
+  [[1.2345e9, 'en'], '1.23 billion years'], [[1.235e7, 'en'], '12.4 million years'], [[4564, 'en'], '4,560 years'],
+  [[9.996e8, 'en'], '1 billion years'], [[0.5, 'en'], '0.5 years'],
+  // Japanese: 億 and 万 together, never a decimal before either.
+  [[0, 'ja'], '0年'], [[460000, 'ja'], '46万年'], [[1.1e8, 'ja'], '1億1000万年'], [[3.5e9, 'ja'], '35億年'],
+  [[4560, 'ja'], '4560年'], [[1.38e10, 'ja'], '138億年'], [[7e8, 'ja'], '7億年'], [[1e6, 'ja'], '100万年'],
+  [[1.05e8, 'ja'], '1億500万年'], [[1.234e8, 'ja'], '1億2300万年'], [[2.1e7, 'ja'], '2100万年'],
+  [[15000, 'ja'], '1万5000年'], [[12345, 'ja'], '1万2300年'], [[99990, 'ja'], '10万年'], [[9999.9, 'ja'], '1万年'],
+  [[9.996e7, 'ja'], '1億年'], [[4.56e9, 'ja'], '45億6000万年'], [[0.5, 'ja'], '0.5年'],
 ], agewords);
 run('figures', [[[0.794, 'en'], '0.794'], [[2.4, 'en'], '2.40'], [[463.2, 'en'], '463'], [[34012, 'en'], '34,000']], figures);
 run('keptmass', [[1, '1.0'], [5, '5.0'], [2.1, '2.1'], [7.99, '7.99'], [2.15, '2.15'], [10, '10.0'], [0.8, '0.8'], [0.81, '0.81']], keptmass);
+
+// The cluster's table for a spreadsheet: a byte-order mark, CRLF, the page's words for the headings
+// and stages, the step's age moved into the language's unit (10^8 years: million years in English,
+// as it is in Japanese), a gone star's row its mass and words alone. Two rows of vevo-snap's table.
+{
+  const table = ['mass (solar),step,age (10^8 years),log Teff,Teff (K),log L,L (solar),radius (solar),stage,stage (English)\n',
+    '0.80,3,29.0457,3.6931,4933,-0.5270,0.297152,0.741849,"水素燃焼 (H→He) [主系列星]","Hydrogen burning (H->He) [main-sequence star]"\n',
+    '10.00,,,,,,,,"超新星爆発で消滅","Gone in its supernova explosion"\n'];
+  const want = {
+    en: '\ufeff"Mass (Sun = 1)","Step","Age of the star\'s step in the model (million years)","log Teff","Surface temperature (K)","log L",' +
+      '"Luminosity (Sun = 1)","Radius (Sun = 1)","Stage"\r\n' +
+      '0.80,3,2904.57,3.6931,4933,-0.5270,0.297152,0.741849,"Hydrogen burning (H->He) [main-sequence star]"\r\n' +
+      '10.00,,,,,,,,"Gone in its supernova explosion"\r\n',
+    ja: '\ufeff"質量（太陽 = 1）","ステップ","モデルでのこのステップの年齢（億年）","log Teff","表面温度（K）","log L","光度（太陽 = 1）","半径（太陽 = 1）","段階"\r\n' +
+      '0.80,3,29.0457,3.6931,4933,-0.5270,0.297152,0.741849,"水素燃焼 (H→He) [主系列星]"\r\n' +
+      '10.00,,,,,,,,"超新星爆発で消滅"\r\n',
+  };
+  for (const lang of ['en', 'ja']) {
+    const got = clustersheet(table, words(lang));
+    check(`clustersheet in ${lang}: mark, CRLF, the page's words, the age in the language's unit`, got === want[lang], JSON.stringify(got));
+  }
+}
 
 finish();

@@ -4,6 +4,7 @@
 // The status line already says the same to a screen reader, so this line is hidden from one
 // (aria-hidden in index.html). It follows every frame, also while playing: it is written only
 // when its words change.
+import { turnoffshort } from "./cluster.mjs";
 import * as core from "./core.mjs";
 import { years } from "./moves.mjs";
 import { star } from "./numbers.mjs";
@@ -15,12 +16,13 @@ const line = document.getElementById("caption");
 let written = ""; // the words shown, with their language
 
 // The words of the picture's captions in the page's language, with the age as the status line
-// says it: "Mass: 1.00 · Age: 0 years · Stage: Hydrogen burning (H->He) [main-sequence star]".
+// says it: "Mass: 1.00 · Age: 0 years · Stage: Hydrogen burning (H->He) [main-sequence star]";
+// in the cluster the turn-off after the age, as the picture shows it above the diagram.
 export function captiontext() {
-	const w = words(), s = core.shown();
+	const w = words(), s = core.shown(), turn = turnoffshort();
 	const sep = page.lang === "ja" ? "　" : " · ";
 	const age = agewords(years());
-	return w.mass + ": " + core.mass().toFixed(2) + sep + w.thage + ": " + age + sep +
+	return w.mass + ": " + core.mass().toFixed(2) + sep + w.thage + ": " + age + sep + (turn ? turn + sep : "") +
 		w.stage + ": " + star(s, w.caption).name;
 }
 

@@ -13,6 +13,9 @@ import { words, agewords } from "./words.mjs";
 const button = document.getElementById("cluster");
 const ageblock = document.getElementById("age-block"), stepblock = document.getElementById("step-block");
 const slider = document.getElementById("age-slider"), out = document.getElementById("age-out");
+// The turn-off beside the age: the two facts a class reads off the cluster stay in view with the
+// control on every screen, whatever the status line's place (a screen reader has them there).
+const turnout = document.getElementById("turnoff-out");
 
 // The switch and the controls it shows: the age control in the cluster, the step slider without.
 let shownon = null;
@@ -56,6 +59,7 @@ on("frame", function () {
 		shownage = y;
 		slider.value = String(position(y, core.facts.agemin, core.facts.agemax));
 		out.textContent = agewords(y);
+		turnout.textContent = turnoffshort();
 	}
 });
 on("rest", function () {
@@ -63,28 +67,45 @@ on("rest", function () {
 		slider.setAttribute("aria-valuetext", words().agevalue(agewords(shownage)));
 });
 on("lang", function () {
-	if (shownage >= 0)
+	if (shownage >= 0) {
 		out.textContent = agewords(shownage);
+		turnout.textContent = turnoffshort();
+	}
 });
 
-// The cluster in words, for the status line: its age, the turn-off, the stars in each stage and
-// those gone, then the star itself, its stage by the short name that the counts use (the
-// picture's caption has its whole name), so that the line stays short on a phone. Null outside
-// the cluster.
+// The cluster in words, for the status line: its age, the turn-off, the count of each kind of star
+// (by the stage's number, those gone in their supernova last), then the star itself, its stage by
+// a short name (the picture's caption has its whole name), so that the line stays short on a
+// phone. Null outside the cluster.
 export function clusterline(star) {
 	if (!core.running() || !core.cluster())
 		return null;
-	const w = words(), f = core.facts, t = core.turnoff(), counts = [];
+	const w = words(), f = core.facts, counts = [];
 	for (let k = 0; k <= f.nstages; k++) {
 		const n = core.clustercount(k);
 		if (n > 0)
-			counts.push([k < f.nstages ? w.stageshort[k] : w.gone, n]);
+			counts.push([k, n]);
 	}
-	return w.clusterstatus({
-		age: agewords(years()), massmax: f.massmax.toFixed(2), counts: counts,
-		turnoff: t > 0 ? t.toFixed(2) : t < 0 ? "" : null,
+	return w.clusterstatus(Object.assign(turnofffacts(), {
+		age: agewords(years()), counts: counts,
 		mass: core.mass().toFixed(2), step: w.stepof(core.shown(), core.last()), stage: w.stageshort[star.stage],
-	});
+	}));
+}
+
+// The turn-off as the words take it: its mass written ("" above the masses shown, null for none),
+// and the heaviest mass shown.
+function turnofffacts() {
+	const t = core.turnoff();
+	return { turnoff: t > 0 ? t.toFixed(2) : t < 0 ? "" : null, massmax: core.facts.massmax.toFixed(2) };
+}
+
+// The turn-off alone: its sentence (what a screen reader hears when it moves while playing), and
+// the short form written by the age control; null outside the cluster.
+export function turnoffline() {
+	return core.running() && core.cluster() ? words().turnoffwords(turnofffacts()) : null;
+}
+export function turnoffshort() {
+	return core.running() && core.cluster() ? words().turnoffshort(turnofffacts()) : null;
 }
 
 button.addEventListener("click", function () {

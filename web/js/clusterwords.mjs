@@ -6,19 +6,31 @@ export const clusterwords = {
 		// The stages by short names, in the core's order, and the stars gone in their supernova.
 		stageshort: ["main sequence", "subgiant", "red giant", "helium burning", "asymptotic giant", "planetary nebula",
 			"white dwarf", "supernova"],
-		gone: "gone", gonerow: "Gone in its supernova explosion",
+		gonerow: "Gone in its supernova explosion",
+		// The stars counted by what they are (never by what burns in them), as [one, many], in the
+		// core's order of stages, and the stars gone in their supernova last.
+		kinds: [["main-sequence star", "main-sequence stars"], ["subgiant", "subgiants"], ["red giant", "red giants"],
+			["helium-burning giant", "helium-burning giants"], ["asymptotic giant", "asymptotic giants"],
+			["star shedding a planetary nebula", "stars shedding a planetary nebula"], ["white dwarf", "white dwarfs"],
+			["star exploding as a supernova", "stars exploding as supernovae"], ["gone in a supernova", "gone in supernovae"]],
+		count: function (k, n) { return n + " " + clusterwords.en.kinds[k][n === 1 ? 0 : 1]; },
 		// The cluster at the picture's age: the age in words, the turn-off (its mass written, "" above
-		// the masses shown, null for none), the counts as [short name, n] of the stages that have stars,
+		// the masses shown, null for none), the counts as [kind, n] of the kinds that have stars,
 		// then the star itself (v.step: its step in words, stepof's).
-		clusterstatus: function (v) {
-			const e = ["Cluster at " + v.age + "."];
+		turnoffwords: function (v) {
 			if (v.turnoff === null)
-				e.push("No star is on the main sequence any more.");
-			else if (v.turnoff === "")
-				e.push("Turn-off above " + v.massmax + " solar masses: every star is still on the main sequence.");
-			else
-				e.push("Turn-off at " + v.turnoff + " solar masses.");
-			e.push("Stars by stage: " + v.counts.map(function (c) { return c[0] + " " + c[1]; }).join(", ") + ".");
+				return "No star is on the main sequence any more.";
+			if (v.turnoff === "")
+				return "Turn-off above " + v.massmax + " solar masses: every star is still on the main sequence.";
+			return "Turn-off at " + v.turnoff + " solar masses.";
+		},
+		// The turn-off in the age control's room, where it is always in view: short.
+		turnoffshort: function (v) {
+			return v.turnoff === null ? "turn-off: none" : v.turnoff === "" ? "turn-off above " + v.massmax : "turn-off " + v.turnoff;
+		},
+		clusterstatus: function (v) {
+			const e = ["Cluster at " + v.age + ".", clusterwords.en.turnoffwords(v)];
+			e.push("Stars: " + v.counts.map(function (c) { return clusterwords.en.count(c[0], c[1]); }).join(", ") + ".");
 			e.push("The star of " + v.mass + " solar masses: step " + v.step + ", " + v.stage + ".");
 			return e.join(" ");
 		},
@@ -28,21 +40,29 @@ export const clusterwords = {
 		keptfull: "Three tracks are kept already: remove one to keep another.",
 		keptalready: "This track is kept already.",
 		clusterrow: function (age, n) { return "The cluster's " + n + " stars at " + age + "."; },
+		// The table's own words: its turn-off row's mark, the spreadsheet's headings (the age of each
+		// star's step in the sheet's unit, million years), and the star now's age in the cluster.
+		turnoffmark: "turn-off",
+		// The word of the age in the caption text and the star now, which no element of the page
+		// carries for the English table to read (the cluster's column is the step's age).
+		thage: "Age",
+		clustersheethead: ["Mass (Sun = 1)", "Step", "Age of the star's step in the model (million years)", "log Teff",
+			"Surface temperature (K)", "log L", "Luminosity (Sun = 1)", "Radius (Sun = 1)", "Stage"],
 		// The age a link's unreadable age leaves.
 		linkownage: "the age of the star's step",
 		none: "none",
 	},
 	ja: {
-		byage: "年齢で", ageslider: "年齢", cluster: "星団", keep: "この道すじを残す", legend: "残した道すじ",
+		byage: "年数ずつ", ageslider: "年齢", cluster: "星団", keep: "この進化の道すじを残す", legend: "残した進化の道すじ",
 		clustertitle: "星団", clustercsv: "星団の表をダウンロード（CSV）", thmass: "質量（太陽 = 1）",
-		clusterhelptitle: "星団と道すじの比較（先生方へ）",
+		clusterhelptitle: "星団と進化の道すじの比較（先生方へ）",
 		clusterhelp: "「星団」は、キーで選べるすべての質量（0.8〜10.0 太陽質量、0.1 きざみの 93 個の星）が同時に生まれ、" +
 			"同じ年齢になったところを、それぞれ温度の色の小さな点で描きます。輪で囲んだ点が転向点で、まだ主系列にいる" +
 			"いちばん重い星です。その質量が図の上に書かれます。年齢は今の星の年齢です。◀ ▶ で星を進めると星団全体が" +
 			"ついてきます。▲ ▼ では同じ年齢のまま星団の別の星を選びます。「年齢」のスライダーで年齢を100万年から" +
 			"138億年まで直接決められます。",
-		turnoffhelp: "星団の年齢の読み方：星団が古いほど転向点は軽くなります。観測した星団の転向点の質量になるまで年齢を" +
-			"動かし、その年齢を読みます。このモデルでは、転向点が 5.0 太陽質量ならおよそ1億年、1.3 太陽質量なら" +
+		turnoffhelp: "星団の年齢の読み方：星団が古いほど転向点は軽く、暗く、赤くなります。観測した星団で主系列が終わる" +
+			"ところの星の色（表面温度）と明るさに、図の転向点の星が重なるまで年齢を動かし、その年齢を読みます。このモデルでは、転向点が 5.0 太陽質量ならおよそ1億年、1.3 太陽質量なら" +
 			"およそ35億年です。",
 		limitshelp: "モデルの限界：質量は 0.8〜10 太陽質量しかありません。およそ2100万年より若い星団ではすべての星が" +
 			"まだ主系列にいるので、転向点は 10 太陽質量より上にあります（「>10.00」と表示）。宇宙の年齢の138億年でも" +
@@ -50,32 +70,45 @@ export const clusterwords = {
 		ageshelp: "年齢と各段階の長さはこのモデルによるものです。標準的な恒星進化の近似モデルと比べると、主系列と" +
 			"ヘリウム燃焼は約 20 % 以内で一致しますが、漸近巨星分枝はここでは 3〜7 倍、1〜2 太陽質量の星の準巨星の" +
 			"段階は 2〜4 倍長く続きます。",
-		kepthelp: "「この道すじを残す」は今の星の道すじを 3 本まで残します。それぞれ自分の色で描かれ、同じ年齢の星が" +
+		kepthelp: "「この進化の道すじを残す」は今の星の進化の道すじを 3 本まで残します。それぞれ自分の色で描かれ、同じ年齢の星が" +
 			"その上に示され、ボタンの下の凡例に並びます。凡例のボタンを 1 回押すと消えます。" +
 			"リンクの keep では質量を 0.01 きざみで残します（keep=7.99 は 7.99。vevo-snap の --keep と同じ）。" +
-			"キーで選べるのは 0.1 きざみです。速さの「年齢で」は毎秒" +
+			"キーで選べるのは 0.1 きざみです。速さの「年数ずつ」は毎秒" +
 			"同じ年数だけ進めるので、太陽の一生では主系列がほとんどを占めます。再生中は説明文の上の帯が、星の各段階を" +
-			"その長さに比例した幅で並べ、今の年齢に印を付けて示します。",
-		stageshort: ["主系列星", "準巨星", "赤色巨星", "ヘリウム燃焼", "漸近巨星", "惑星状星雲", "白色矮星", "超新星爆発"],
-		gone: "消滅", gonerow: "超新星爆発で消滅",
-		clusterstatus: function (v) {
-			const j = ["星団、年齢 " + v.age + "。"];
+			"その長さに比例した幅で並べ、今の年齢に印を付けて示します。星団では速さにかかわらず年齢で再生し、年齢の一けた" +
+			"（100万年から1000万年、1000万年から1億年…）ごとに同じ時間をかけます。そのとき帯は、この目盛りで年齢を示し、" +
+			"けたごとに区切って名前を付けます。",
+		stageshort: ["主系列星", "準巨星", "赤色巨星", "ヘリウム燃焼", "漸近巨星分枝", "惑星状星雲", "白色矮星", "超新星爆発"],
+		gonerow: "超新星爆発で消滅",
+		kinds: ["主系列星", "準巨星", "赤色巨星", "ヘリウム燃焼中の巨星", "漸近巨星分枝星", "惑星状星雲を放出中の星", "白色矮星",
+			"超新星爆発中の星", "超新星で消滅"],
+		count: function (k, n) { return clusterwords.ja.kinds[k] + " " + n + " 個"; },
+		turnoffwords: function (v) {
 			if (v.turnoff === null)
-				j.push("主系列の星はもうありません。");
-			else if (v.turnoff === "")
-				j.push("転向点は " + v.massmax + " 太陽質量より上で、すべての星がまだ主系列にいます。");
-			else
-				j.push("転向点 " + v.turnoff + " 太陽質量。");
-			j.push("段階ごとの星の数：" + v.counts.map(function (c) { return c[0] + " " + c[1]; }).join("、") + "。");
+				return "主系列の星はもうありません。";
+			if (v.turnoff === "")
+				return "転向点は " + v.massmax + " 太陽質量より上で、すべての星がまだ主系列にいます。";
+			return "転向点 " + v.turnoff + " 太陽質量。";
+		},
+		turnoffshort: function (v) {
+			return v.turnoff === null ? "転向点：なし" : v.turnoff === "" ? "転向点 " + v.massmax + " より上" : "転向点 " + v.turnoff;
+		},
+		clusterstatus: function (v) {
+			const j = ["星団、年齢 " + v.age + "。", clusterwords.ja.turnoffwords(v)];
+			j.push("星の数：" + v.counts.map(function (c) { return clusterwords.ja.count(c[0], c[1]); }).join("、") + "。");
 			j.push(v.mass + " 太陽質量の星：ステップ " + v.step + "、" + v.stage + "。");
 			return j.join("");
 		},
 		agevalue: function (years) { return years; },
 		keptname: function (m) { return m + " 太陽質量"; },
-		unkeepname: function (m) { return m + " 太陽質量の道すじを消す"; },
-		keptfull: "道すじはもう 3 本残しています。別の道すじを残すには、どれかを消してください。",
-		keptalready: "この道すじはもう残しています。",
+		unkeepname: function (m) { return m + " 太陽質量の進化の道すじを消す"; },
+		keptfull: "進化の道すじはもう 3 本残しています。別の道すじを残すには、どれかを消してください。",
+		keptalready: "この進化の道すじはもう残しています。",
 		clusterrow: function (age, n) { return "年齢 " + age + "の星団の " + n + " 個の星。"; },
+		turnoffmark: "転向点",
+		clustersheethead: ["質量（太陽 = 1）", "ステップ", "モデルでのこのステップの年齢（億年）", "log Teff", "表面温度（K）", "log L",
+			"光度（太陽 = 1）", "半径（太陽 = 1）", "段階"],
+		thstepage: "モデルでのこのステップの年齢", clustersheet: "星団の表を Excel 用にダウンロード（CSV）",
 		linkownage: "星のステップの年齢",
 		none: "なし",
 	},

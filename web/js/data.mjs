@@ -91,7 +91,8 @@ function filldata() {
 	const w = words(), step = core.shown(), v = star(step, w.caption);
 	const now = document.getElementById("data-now");
 	now.replaceChildren();
-	[[w.step, w.stepof(step, core.last())], [w.thage, agewords(v.years)], [w.thteff, v.teff],
+	// In the cluster the star's age is its step's, which the cluster's age rounds to: named so.
+	[[w.step, w.stepof(step, core.last())], [core.cluster() ? w.thstepage : w.thage, agewords(v.years)], [w.thteff, v.teff],
 		[w.thlum, figures(v.lumv)], [w.thrad, figures(v.radv)], [w.stage, v.name]].forEach(function (p) {
 		now.append(cell("dt", p[0]), cell("dd", p[1]));
 	});

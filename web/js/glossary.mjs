@@ -5,8 +5,8 @@ export const glossary = {
 	en: [
 		"Hydrogen fuses into helium in the core; the star shines steadily and spends most of its life here. " +
 			"When the hydrogen in the core runs out, the core begins to contract.",
-		"The helium core no longer burns and contracts, while hydrogen burns in a shell around it; the star swells " +
-			"and cools a little. Next it becomes a red giant.",
+		"Hydrogen burning in the core has stopped; the helium core, where nothing has burned yet, contracts, while " +
+			"hydrogen burns in a shell around it; the star swells and cools a little. Next it becomes a red giant.",
 		"The helium core goes on contracting and heating while the star swells into a large, cool, red and very " +
 			"bright giant. When the core is hot enough, helium begins to burn.",
 		"Helium fuses into carbon and oxygen in the core; the star, smaller again, stays in one place on the " +
@@ -14,7 +14,8 @@ export const glossary = {
 			"helium in the core runs out, the carbon-oxygen core contracts.",
 		"The carbon-oxygen core contracts while helium and hydrogen burn in shells around it, and the star swells " +
 			"into a giant larger and brighter than before. A star lighter than about 8 solar masses then sheds its " +
-			"outer layers; a heavier one explodes as a supernova.",
+			"outer layers; a heavier one (8 to 10 solar masses here) is at this stage a red supergiant, though the " +
+			"picture's caption names the stage after the lighter stars' asymptotic giant branch, and then explodes as a supernova.",
 		"The star blows off its outer layers, which glow around it as a planetary nebula. The hot core left " +
 			"behind moves quickly left (hotter) and then down (fainter) on the diagram, becoming a white dwarf.",
 		"Nothing burns any more: a small, hot remnant about the size of the Earth slowly cools and fades. The " +
@@ -23,16 +24,17 @@ export const glossary = {
 			"A neutron star or a black hole is left; the track ends here.",
 	],
 	ja: [
-		"中心部で水素がヘリウムに変わる核融合が起き、星は安定して輝きます。一生の大部分をこの段階で過ごし、" +
-			"中心の水素がなくなると中心部が縮み始めます。",
-		"燃えなくなったヘリウムの中心部が縮み、そのまわりの殻で水素が燃えて、星は少しふくらみ表面温度が下がります。" +
-			"次は赤色巨星になります。",
-		"ヘリウムの中心部は縮みながら熱くなり、星は大きくふくらんで、表面温度が低く赤い、とても明るい巨星になります。" +
-			"中心が十分に熱くなると、ヘリウムが燃え始めます。",
-		"中心部でヘリウムが炭素と酸素に変わり、ふたたび小さくなった星は HR 図の一か所にとどまる（クランプ星）か、" +
-			"重い星では高温側へ行って戻ります（ブルーループ星）。中心のヘリウムがなくなると、炭素と酸素の中心部が縮みます。",
-		"炭素と酸素の中心部が縮み、そのまわりの殻でヘリウムと水素が燃えて、星は前より大きく明るい巨星になります。" +
-			"質量が太陽の約 8 倍より小さい星はこのあと外側の層を放出し、大きい星は超新星爆発を起こします。",
+		"中心核で水素がヘリウムに変わる核融合が起き、星は安定して輝きます。一生の大部分をこの段階で過ごし、" +
+			"中心核の水素がなくなると中心核が縮み始めます。",
+		"中心核での水素の燃焼が終わり、まだ一度も燃えていないヘリウムの中心核が縮む一方、そのまわりの殻で水素が燃えて、" +
+			"星は少しふくらみ表面温度が下がります。次は赤色巨星になります。",
+		"ヘリウムの中心核は縮みながら熱くなり、星は大きくふくらんで、表面温度が低く赤い、とても明るい巨星になります。" +
+			"中心核が十分に熱くなると、ヘリウムが燃え始めます。",
+		"中心核でヘリウムが炭素と酸素に変わり、ふたたび小さくなった星は HR 図の一か所にとどまる（クランプ星）か、" +
+			"重い星では高温側へ行って戻ります（ブルーループ星）。中心核のヘリウムがなくなると、炭素と酸素の中心核が縮みます。",
+		"炭素と酸素の中心核が縮み、そのまわりの殻でヘリウムと水素が燃えて、星は前より大きく明るい巨星（漸近巨星分枝の星）に" +
+			"なります。質量が太陽の約 8 倍より小さい星はこのあと外側の層を放出し、大きい星（ここでは 8〜10 倍）はこの段階では" +
+			"赤色超巨星で（図の表示は軽い星にならって「漸近巨星」としています）、このあと超新星爆発を起こします。",
 		"星は外側の層を放出し、それが周りで輝いて惑星状星雲になります。残った熱い中心核は HR 図を左（高温）へ" +
 			"素早く移り、それから下（暗い方）へ進んで白色矮星になります。",
 		"もう何も燃えず、地球ほどの大きさの小さく熱い星が残って、ゆっくり冷えて暗くなっていきます。" +

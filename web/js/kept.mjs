@@ -25,7 +25,7 @@ function showlegend() {
 	const kept = core.kept(), w = words();
 	legend.replaceChildren.apply(legend, kept.map(function (t, k) {
 		const li = document.createElement("li"), sw = document.createElement("span"), name = document.createElement("span");
-		const remove = document.createElement("button"), x = document.createElement("span");
+		const remove = document.createElement("button"), x = document.createElement("span"), mm = document.createElement("span");
 		const m = keptmass(t.mass);
 		sw.className = "kept-swatch";
 		sw.setAttribute("aria-hidden", "true");
@@ -36,7 +36,11 @@ function showlegend() {
 		remove.setAttribute("aria-label", w.unkeepname(m));
 		x.setAttribute("aria-hidden", "true");
 		x.textContent = "×";
-		remove.appendChild(x);
+		// The mass on the button itself, for a short screen where the entry is its button alone.
+		mm.className = "kept-m";
+		mm.setAttribute("aria-hidden", "true");
+		mm.textContent = m;
+		remove.append(mm, x);
 		li.append(sw, name, remove);
 		return li;
 	}));
@@ -61,7 +65,11 @@ button.addEventListener("click", function () {
 });
 
 // One tap removes a track. The focus, which was on the button that went, goes to the button
-// now in its place, or the one before it, or back to "Keep this track".
+// now in its place, or the one before it, or back to "Keep this track"; where that stands behind
+// "More" (a closed dialog), to "More", which leads to it: focus on a hidden control is lost.
+function visible(e) {
+	return !!e && e.getClientRects().length > 0 && !e.closest("dialog:not([open])");
+}
 legend.addEventListener("click", function (e) {
 	const b = e.target.closest("button[data-kept]");
 	if (!b || !core.running())
@@ -71,6 +79,7 @@ legend.addEventListener("click", function (e) {
 		return;
 	showlegend();
 	const left = legend.querySelectorAll("button[data-kept]");
-	(left[Math.min(k, left.length - 1)] || button).focus();
+	const next = left[Math.min(k, left.length - 1)] || button;
+	(visible(next) ? next : document.getElementById("more-open")).focus();
 	redisplay();
 });

@@ -1,12 +1,15 @@
 // playbar.mjs: play's stopwatch: while play runs, a bar of the star's stages, each as long as it
 // lasts, with a mark at the picture's age, so that the time each stage takes is seen as it goes.
+// In the cluster, which plays each decade of age in the same time, the bar is the age itself on
+// that scale, its decades marked and named: one star's stages would say little of a cluster.
 import * as core from "./core.mjs";
 import { stages, years } from "./moves.mjs";
 import { page, on } from "./state.mjs";
+import { agewords } from "./words.mjs";
 
 const bar = document.getElementById("playbar");
 const segs = bar.querySelector(".segs"), mark = bar.querySelector(".mark");
-let built = -1; // the mass whose stages the bar shows
+let built = -1; // the mass whose stages the bar shows; in the cluster, its language
 let life = 1;   // the age of its track's last step, years
 
 // A stage reaches from the age of its first step to the first step of the next, so that the mark
@@ -26,8 +29,34 @@ function build() {
 	}));
 }
 
+// The cluster's ages from the youngest to the oldest, at a place proportional to the logarithm:
+// a band per decade, the bands alternating, each named by the age where it begins.
+function logplace(y) {
+	const f = core.facts;
+	return 100 * Math.log(Math.max(f.agemin, Math.min(f.agemax, y)) / f.agemin) / Math.log(f.agemax / f.agemin);
+}
+function buildages() {
+	const f = core.facts, bands = [];
+	built = "cluster " + page.lang;
+	for (let y = f.agemin; y < f.agemax; y *= 10) {
+		const seg = document.createElement("div"), a = logplace(y), b = logplace(y * 10);
+		seg.className = "decade";
+		seg.style.left = a + "%";
+		seg.style.width = (b - a) + "%";
+		seg.textContent = agewords(y);
+		bands.push(seg);
+	}
+	segs.replaceChildren.apply(segs, bands);
+}
+
 // After a frame the state is settled; before play's first, showbar() settles it.
 function follow() {
+	if (core.cluster()) {
+		if (built !== "cluster " + page.lang)
+			buildages();
+		mark.style.left = logplace(years()) + "%";
+		return;
+	}
 	if (core.mass() !== built)
 		build();
 	// A cluster older than the star's life leaves the mark at the end.

@@ -48,6 +48,19 @@ export function tracksheet(lines, w, stagename) {
 	return file(out);
 }
 
+// The cluster at one age (lines: the core's cluster table, header first): a row per mass; a star
+// gone in its supernova has its mass and the words of its row alone, as in vevo-snap's table. The
+// stage is the core's caption in the page's language (w.caption: 0 Japanese, 1 English).
+export function clustersheet(lines, w) {
+	const out = [w.clustersheethead.map(quote)];
+	lines.slice(1).forEach(function (line) {
+		const f = fields(line), stage = quote(f[8 + w.caption]);
+		out.push(f[1] === "" ? [f[0], "", "", "", "", "", "", "", stage] :
+			[f[0], f[1], unit(tenk(f[2]), w), f[3], f[4], f[5], f[6], f[7], stage]);
+	});
+	return file(out);
+}
+
 // The stage times: a row per stage run ({ first, last, name, moment }), each lasting from the
 // age at its first step to the age at the next run's first step, the last run to the track's last
 // step; so that the durations add up to the age of the last step exactly.

@@ -42,8 +42,9 @@ const en = {
 	stepof: function (s, last) {
 		return s === last ? s + ", the last of steps 0 to " + last : s + " of steps 0 to " + last;
 	},
-	// An age y in years, written with the formatter f (three significant figures): billions and
-	// millions of years, as English textbooks give the ages of stars.
+	// An age y in years, already rounded to three significant figures, written with the formatter
+	// f (no trailing zeros): billions and millions of years, as English textbooks give the ages of
+	// stars ("3.5 billion years", "1 million years").
 	years: function (y, f) {
 		if (y >= 1e9) return f.format(y / 1e9) + " billion years";
 		if (y >= 1e6) return f.format(y / 1e6) + " million years";
@@ -116,7 +117,7 @@ const ja = {
 	// The address's own word, and what it means.
 	part: function (p) {
 		const name = { mass: "質量", step: "ステップ", star: "星の描き方", lang: "言語", cluster: "星団", age: "年齢",
-			keep: "残した道すじ", real: "実際の星団" }[p];
+			keep: "残した進化の道すじ", real: "実際の星団" }[p];
 		return name ? name + "（" + p + "）" : p;
 	},
 	status: function (v) {
@@ -133,11 +134,12 @@ const ja = {
 	stepwords: function (s, last) { return "ステップ " + ja.stepof(s, last); },
 	stepof: function (s, last) { return s + "（0〜" + last + (s === last ? " の最後）" : "）"); },
 	// 億 and 万 are the units in which Japanese textbooks give ages ("46億年"), written without
-	// a space, as there.
+	// a space, and combined as a teacher writes them: 1億1000万年, not 1.1億年. An age of 10,000
+	// years or more, rounded to three figures, is a whole number, so its parts are whole too.
 	years: function (y, f) {
-		if (y >= 1e8) return f.format(y / 1e8) + "億年";
-		if (y >= 1e4) return f.format(y / 1e4) + "万年";
-		return f.format(y) + "年";
+		if (y < 1e4) return f.format(y) + "年";
+		const oku = Math.floor(y / 1e8), man = Math.floor((y % 1e8) / 1e4), rest = y % 1e4;
+		return (oku ? oku + "億" : "") + (man ? man + "万" : "") + (rest ? rest : "") + "年";
 	},
 	massvalue: function (m) { return m + " 太陽質量"; },
 	stepvalue: function (s, last) { return ja.stepwords(s, last); },
@@ -194,25 +196,26 @@ export function words(lang) {
 // Japanese ("10.5 billion years", "105億年"). Three figures, because they differ from step to
 // step wherever the age moves enough to matter; the CSV keeps every digit. lang: a key of the
 // tables, the page's language when left out.
-// Three figures are written out, trailing zeros included ("2.40", "11.0 billion years"), except
-// for the age 0.
-// One formatter a language, made once: making one costs more than a frame's own work.
-const formats = {}, zero = { format: function () { return "0"; } };
-function format(lang, grouping) {
-	const k = lang + grouping;
+// An age is rounded to three figures before its unit is chosen, so that 999,999 years is
+// "1 million years", and written without trailing zeros ("3.5 billion years", 7億年), as a teacher
+// writes it; luminosity and radius keep theirs (figures below), as a table of measurements does.
+// One formatter a language and form, made once: making one costs more than a frame's own work.
+const formats = {};
+function format(lang, grouping, min) {
+	const k = lang + grouping + min;
 	if (!formats[k])
-		formats[k] = new Intl.NumberFormat(lang, { minimumSignificantDigits: 3, maximumSignificantDigits: 3, useGrouping: grouping });
+		formats[k] = new Intl.NumberFormat(lang, { minimumSignificantDigits: min, maximumSignificantDigits: 3, useGrouping: grouping });
 	return formats[k];
 }
 export function agewords(years, lang) {
 	const l = lang || page.lang, w = tables[l];
-	return w.years(years, years === 0 ? zero : format(l, w.grouping !== false));
+	return w.years(Number(years.toPrecision(3)), format(l, w.grouping !== false, 1));
 }
 
 // A number to three significant figures, as the page writes luminosity and radius (the CSV has
 // six): 0.794, 2.40, 463, 34,000.
 export function figures(v, lang) {
-	return format(lang || page.lang, true).format(v);
+	return format(lang || page.lang, true, 3).format(v);
 }
 
 // A kept track's mass as the page writes it (the legend, the address): tenths as the keys' masses
