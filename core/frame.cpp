@@ -54,8 +54,9 @@ static void cluster(double, double a)
 	if (!vevo::clon)
 		return;
 	vevo::drawcluster(a);
-	vevo::drawisochrone(a);
+	// The ring first: the grid line, in the same white, may cross it without hiding it.
 	vevo::drawturnoff(a);
+	vevo::drawisochrone(a);
 	vevo::drawdwarfs(a);
 }
 static void legend(double, double) { vevo::drawlegend(); }

@@ -439,17 +439,19 @@ TEST_F(Cluster, MassKeysInTheClusterKeepThePicturesAge)
 	};
 	for (auto c : cases) {
 		SCOPED_TRACE(testing::Message() << "cluster " << c.on << ", mass " << c.m << ", key " << c.key);
+		// The reference tracks are made (through the viewer's own state) before the state under
+		// test is set up: made later, they would overwrite it.
+		const single &r0 = of(c.m), &r = of(c.to);
 		plain();
 		reach(c.m, c.step < 0 ? 0 : c.step);
 		vevo::setcluster(c.on);
 		if (c.set >= 0.0)
 			vevo::setage(c.set);
 		int s0 = istep;
-		double before = c.set >= 0.0 ? c.set : of(c.m).age[s0];
+		double before = c.set >= 0.0 ? c.set : r0.age[s0];
 		EXPECT_EQ(arrowkey(c.key), c.changed);
 		vevo::compose();
 		EXPECT_EQ(std::lround(mass * 100), std::lround(c.to * 100));
-		const single &r = of(c.to);
 		if (c.key == KEY_LEFT || c.key == KEY_RIGHT) {
 			EXPECT_EQ(istep, s0 + (c.key == KEY_RIGHT ? 1 : -1));
 			EXPECT_EQ(vevo::getage(), r.age[istep]);
