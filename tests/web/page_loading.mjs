@@ -354,13 +354,15 @@ await run(opt, async ({ start }) => {
         for (const k of await caches.keys()) out[k] = (await (await caches.open(k)).keys()).map((r) => r.url).sort();
         return out;
       });
-      // Every file of the site but the worker, the embedded copy and the icons larger than 256
-      // pixels (for a home screen or launcher, which keeps its own copy once installed), in one cache.
+      // Every file of the site but the worker, the embedded copy, the icons larger than 256
+      // pixels (for a home screen or launcher, which keeps its own copy once installed) and the
+      // real clusters' members (kept only once a cluster is first chosen), in one cache.
       const large = JSON.parse(fs.readFileSync(path.join(dir, 'manifest.webmanifest'), 'utf8')).icons
         .filter((i) => Number(i.sizes.split('x')[0]) > 256).map((i) => i.src);
-      const want = listing(dir).filter((f) => f !== 'sw.js' && f !== 'vevo-embed.js' && !large.includes(f)).map((f) => url + f).sort();
+      const want = listing(dir).filter((f) => f !== 'sw.js' && f !== 'vevo-embed.js' && !large.includes(f) && !f.startsWith('clusters/'))
+        .map((f) => url + f).sort();
       const got = Object.values(copy);
-      check('offline: one cache holds every file of the site but sw.js, vevo-embed.js and the icons above 256 pixels',
+      check('offline: one cache holds every file of the site but sw.js, vevo-embed.js, the icons above 256 pixels and the members',
         got.length === 1 && JSON.stringify(got[0]) === JSON.stringify(want), JSON.stringify(copy));
       const oldcache = Object.keys(copy)[0];
 
