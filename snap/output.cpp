@@ -20,6 +20,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,12 +105,23 @@ static void droptmps()
 // The temporaries go, then the signal takes the course it had before, and the parent sees the
 // process end by that signal, as it would have without us. A fault the kernel raised comes back
 // by itself when the handler returns; every other signal is raised again.
+static pid_t mainthread; // the thread that names and renames the temporaries
+
 static void onsignal(int sig, siginfo_t *si, void *)
 {
 	int e = errno;
+	bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) && si && si->si_code > 0;
+	// A signal sent to the process may be taken by any thread that does not block it, such as
+	// the GL library's own, even while the main thread blocks it to name a temporary: that
+	// thread would miss the name. Handed on to the main thread, it waits there until the name
+	// is recorded. A fault stays where it happened.
+	if (!fault && syscall(SYS_gettid) != mainthread) {
+		syscall(SYS_tgkill, getpid(), mainthread, sig);
+		errno = e;
+		return;
+	}
 	droptmps();
 	sigaction(sig, &before[sig], nullptr);
-	bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) && si && si->si_code > 0;
 	if (!fault)
 		raise(sig);
 	errno = e;
@@ -195,6 +207,7 @@ void outstart()
 	// Past ulimit -f a write then fails with EFBIG, which is reported, instead of the signal
 	// ending the process with a truncated temporary.
 	signal(SIGXFSZ, SIG_IGN);
+	mainthread = (pid_t)syscall(SYS_gettid);
 	sigemptyset(&fatalset);
 	for (int s : fatal)
 		sigaddset(&fatalset, s);
