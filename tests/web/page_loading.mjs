@@ -10,7 +10,7 @@ import path from 'node:path';
 import { spawn } from 'node:child_process';
 import { pathToFileURL } from 'node:url';
 import { serve } from './serve.mjs';
-import { options, waitState, check, session, run } from './harness.mjs';
+import { options, launch, waitState, check, checkConsole, session, finish } from './harness.mjs';
 
 const opt = options('node page_loading.mjs --browser chromium|firefox --site DIR');
 const site = opt.site;
@@ -95,8 +95,8 @@ const network = (page, on) => page.setOfflineMode(!on);
 // The reference frame: the start frame from file://, which needs no server.
 let start;
 
-await run(opt, async ({ start }) => {
-  b = await start();
+try {
+  b = await launch(opt.browser);
 
   // From file://: the embedded copy, no manifest, no worker.
   await session('file', async () => {
@@ -428,4 +428,11 @@ await run(opt, async ({ start }) => {
     }
   });
 
-}, { site: false, after: [() => { for (const d of temps) fs.rmSync(d, { recursive: true, force: true }); }] });
+  checkConsole(b);
+} catch (e) {
+  check('the browser ran', false, e.message);
+} finally {
+  await b?.close();
+  for (const d of temps) fs.rmSync(d, { recursive: true, force: true });
+}
+finish();
