@@ -197,7 +197,9 @@ void sigage(double a, char out[16])
 		return;
 	}
 	snprintf(e, sizeof e, "%.2e", a);
-	int x = atoi(strchr(e, 'e') + 1);
+	// An infinite age has no exponent to read: it is written whole, as "  inf".
+	const char *p = strchr(e, 'e');
+	int x = p ? atoi(p + 1) : 2;
 	if (x >= 2)
 		snprintf(out, 16, "%5.0f", a);
 	else if (x >= -1)
