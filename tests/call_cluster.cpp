@@ -617,6 +617,8 @@ TEST(AgeCaption, ThreeSignificantFiguresFiveWideOverTheAgeControl)
 		{0.0, " 0.00"},   {agemin, ".0100"}, {0.0123456, ".0123"}, {0.0999, ".0999"}, {0.09996, "0.100"},
 		{0.4, "0.400"},   {0.9996, " 1.00"}, {1.1, " 1.10"},       {9.996, " 10.0"},  {35.0, " 35.0"},
 		{99.96, "  100"}, {100.0, "  100"},  {agemax, "  138"},    {300.4, "  300"},
+		// No figures to give: written whole, never read past the text.
+		{HUGE_VAL, "  inf"},
 	};
 	for (auto c : cases) {
 		char out[16];
