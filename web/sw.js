@@ -10,14 +10,42 @@ var files = ["@FILES@"];
 var prefix = "vevo " + self.registration.scope + " ";
 var name = prefix + version;
 
-// All files at once or none: a half-filled cache never becomes the one that answers.
-// "no-cache" asks the server again for each file, so that the cache gets this build's files and
-// not older ones from the browser's cache; unchanged files come back as a short "not modified".
+// All files at once or none: a worker whose install failed never answers, and its cache goes
+// with the next build's. "no-cache" asks the server again for each file, so that the cache gets
+// this build's files and not older ones from the browser's cache; unchanged files come back as a
+// short "not modified".
 self.addEventListener("install", function (e) {
-	e.waitUntil(caches.open(name).then(function (c) {
-		return c.addAll(files.map(function (f) { return new Request(f, { cache: "no-cache" }); }));
+	e.waitUntil(Promise.all([caches.open(name), pageaddress()]).then(function (r) {
+		var c = r[0], page = r[1];
+		var rest = files.filter(function (f) { return f !== "index.html"; });
+		return fetch(new Request(page, { cache: "no-cache" })).then(function (res) {
+			if (!res.ok)
+				throw new Error(page + ": " + res.status);
+			return c.addAll(rest.map(function (f) { return new Request(f, { cache: "no-cache" }); })).then(function () {
+				return c.put("index.html", res);
+			});
+		});
 	}));
 });
+
+// The address by which the browser already has index.html: that of a page of this copy that is
+// open (the folder's, with its query, or index.html's), so that the copy's own asks only whether
+// it changed, where asking for "index.html" by name would bring it all a second time; where no
+// such page is open, index.html by name. A folder's address that is not this page never comes
+// here: a page of this copy was opened by it.
+function pageaddress() {
+	var scope = self.registration.scope;
+	return self.clients.matchAll({ type: "window", includeUncontrolled: true }).then(function (list) {
+		for (var i = 0; i < list.length; i++) {
+			var url = new URL(list[i].url);
+			url.hash = "";
+			var base = url.origin + url.pathname;
+			if (base === scope || base === scope + "index.html")
+				return url.href;
+		}
+		return "index.html";
+	});
+}
 
 // The old builds' caches go once this one is in charge. The new build waits until no page of
 // the old one is open (the browser's default), so that a page never mixes the files of two

@@ -354,16 +354,22 @@ try {
         for (const k of await caches.keys()) out[k] = (await (await caches.open(k)).keys()).map((r) => r.url).sort();
         return out;
       });
-      // Every file of the site but the worker, the embedded copy, the icons larger than 256
-      // pixels (for a home screen or launcher, which keeps its own copy once installed) and the
-      // real clusters' members (kept only once a cluster is first chosen), in one cache.
-      const large = JSON.parse(fs.readFileSync(path.join(dir, 'manifest.webmanifest'), 'utf8')).icons
-        .filter((i) => Number(i.sizes.split('x')[0]) > 256).map((i) => i.src);
-      const want = listing(dir).filter((f) => f !== 'sw.js' && f !== 'vevo-embed.js' && !large.includes(f) && !f.startsWith('clusters/'))
+      // Every file of the site but the worker, the embedded copy, the real clusters' members
+      // (kept only once a cluster is first chosen) and the icons that only the manifest names (for
+      // a launcher or home screen, fetched when the page is installed), in one cache. Kept are the
+      // tab's icon that index.html links and the manifest's smallest icon that Chromium takes to
+      // offer Install (at least 144 pixels), which it asks for at every load.
+      const indexhtml = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+      const tab = [...indexhtml.matchAll(/<link rel="icon" href="([^"]+)"/g)].map((m) => m[1]);
+      const icons = JSON.parse(fs.readFileSync(path.join(dir, 'manifest.webmanifest'), 'utf8')).icons;
+      const px = (i) => Number(i.sizes.split('x')[0]);
+      const install = icons.filter((i) => px(i) >= 144).sort((a, b) => px(a) - px(b))[0].src;
+      const launcher = icons.map((i) => i.src).filter((f) => !tab.includes(f) && f !== install);
+      const want = listing(dir).filter((f) => f !== 'sw.js' && f !== 'vevo-embed.js' && !launcher.includes(f) && !f.startsWith('clusters/'))
         .map((f) => url + f).sort();
       const got = Object.values(copy);
-      check('offline: one cache holds every file of the site but sw.js, vevo-embed.js, the icons above 256 pixels and the members',
-        got.length === 1 && JSON.stringify(got[0]) === JSON.stringify(want), JSON.stringify(copy));
+      check(`offline: one cache holds every file of the site but sw.js, vevo-embed.js, the members and the launcher's icons (${launcher.length})`,
+        tab.length > 0 && got.length === 1 && JSON.stringify(got[0]) === JSON.stringify(want), JSON.stringify(copy));
       const oldcache = Object.keys(copy)[0];
 
       const before = srv.misses.length;

@@ -9,6 +9,7 @@ import { readnumber, readmass, linkyears, linkparts } from '../../web/js/linkrea
 import { npositions, position, ageat } from '../../web/js/agescale.mjs';
 import { agewords, figures, keptmass, words } from '../../web/js/words.mjs';
 import { clustersheet } from '../../web/js/sheet.mjs';
+import { sigfig } from '../../web/js/sigfig.mjs';
 
 const same = (a, b) => Object.is(a, b) || JSON.stringify(a) === JSON.stringify(b);
 const run = (name, cases, fn) => {
@@ -104,7 +105,28 @@ run('agewords', [
   [[15000, 'ja'], '1万5000年'], [[12345, 'ja'], '1万2300年'], [[99990, 'ja'], '10万年'], [[9999.9, 'ja'], '1万年'],
   [[9.996e7, 'ja'], '1億年'], [[4.56e9, 'ja'], '45億6000万年'], [[0.5, 'ja'], '0.5年'],
 ], agewords);
-run('figures', [[[0.794, 'en'], '0.794'], [[2.4, 'en'], '2.40'], [[463.2, 'en'], '463'], [[34012, 'en'], '34,000']], figures);
+run('figures', [[0.794, '0.794'], [2.4, '2.40'], [463.2, '463'], [34012, '34,000']], figures);
+// Three figures written by the page itself, held to the browser's own number formatter, which it
+// replaces (a formatter's first use loads locale data): ties in the digits a reader sees rounded
+// up (2.345, 0.0125, 1.005), carries into a new digit (9.995, 999.5), grouping, zero and signs.
+{
+  const values = [0, -0, 1, 2.4, 0.794, 463.2, 34012, 2.345, 1.005, 0.0125, 0.125, 9.995, 99.95, 999.5, 0.0009995,
+    1234567, 123456789012, 1e21, 1.5e-7, 5e-324, -2.5, -0.0125, 2.0999999046325684, Infinity, -Infinity, NaN];
+  // And a fixed sweep over twenty decades, half of it decimal fractions that may end in a tie.
+  for (let i = 1, x = 12345; i <= 400; i++) {
+    x = (x * 48271) % 2147483647;
+    values.push((x / 2147483647) * 10 ** ((i % 20) - 8), Math.round(x / 2147) / 10 ** (i % 6));
+  }
+  const bad = [];
+  for (const lang of ['en', 'ja'])
+    for (const grouping of [true, false])
+      for (const min of [1, 3]) {
+        const f = new Intl.NumberFormat(lang, { minimumSignificantDigits: min, maximumSignificantDigits: 3, useGrouping: grouping });
+        for (const v of values)
+          if (sigfig(v, min, grouping) !== f.format(v)) bad.push(`${lang} ${grouping} ${min} ${v}: ${sigfig(v, min, grouping)}, not ${f.format(v)}`);
+      }
+  check('sigfig writes what Intl.NumberFormat writes, in both languages, with and without grouping and trailing zeros', !bad.length, bad.slice(0, 5).join('; '));
+}
 run('keptmass', [[1, '1.0'], [5, '5.0'], [2.1, '2.1'], [7.99, '7.99'], [2.15, '2.15'], [10, '10.0'], [0.8, '0.8'], [0.81, '0.81']], keptmass);
 
 // The cluster's table for a spreadsheet: a byte-order mark, CRLF, the page's words for the headings

@@ -169,7 +169,17 @@ on("lang", layout);
 // A font that arrives late widens the words it draws.
 if (document.fonts)
 	document.fonts.addEventListener("loadingdone", layout);
-const shown = new MutationObserver(function () { requestAnimationFrame(layout); });
+// Once per animation frame, however many changes came before it.
+let due = false;
+const shown = new MutationObserver(function () {
+	if (due)
+		return;
+	due = true;
+	requestAnimationFrame(function () {
+		due = false;
+		layout();
+	});
+});
 [side, more].forEach(function (e) {
 	shown.observe(e, { subtree: true, attributes: true, attributeFilter: ["hidden"] });
 });

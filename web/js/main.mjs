@@ -49,24 +49,49 @@ function problem(kind, detail) {
 	box.hidden = false;
 	document.getElementById("app").classList.add("failed");
 	document.querySelectorAll(".needs-script").forEach(function (e) { e.hidden = true; });
+	shown();
+}
+
+// The page's parts that wait for the module, seen (start.js).
+function shown() {
+	if (typeof vevowaiting === "function")
+		vevowaiting();
 }
 
 // load.js has the module downloading and compiling meanwhile, without blocking the page;
 // vevoload is its promise.
 function run() {
 	vevoload.then(function (module) {
-		core.start(module);
-		started();
-		applylink();
-		// The first frame at once, as the desktop draws on its window's first expose.
-		draw();
+		// In a task of its own: where the module was ready before this script ran, the start would
+		// otherwise lengthen this script's own task, in which the page is laid out, to one that
+		// holds the page up for as long as both.
+		later(function () {
+			core.start(module);
+			started();
+			applylink();
+			// The first frame at once, as the desktop draws on its window's first expose.
+			draw();
+			shown();
+		});
 	}, function (e) {
 		problem(e.kind || "failed", e.message);
 	});
 }
 
-// The language's hook lays the page out for its words.
+// fn in a new task, as soon as the browser takes one: a message comes without a timer's delay.
+function later(fn) {
+	const c = new MessageChannel();
+	c.port1.onmessage = function () {
+		c.port1.close();
+		fn();
+	};
+	c.port2.postMessage(null);
+}
+
+// The language's hook lays the page out for its words; then the page may be seen (start.js).
 setlang(firstlang(linklang()));
+if (typeof vevolaying === "function")
+	vevolaying();
 // load.js loads asynchronously: it may come before or after this file.
 if (typeof vevoload === "object") {
 	run();

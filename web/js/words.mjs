@@ -11,6 +11,7 @@ import { page } from "./state.mjs";
 import { clusterwords } from "./clusterwords.mjs";
 import { glossary } from "./glossary.mjs";
 import { realwords } from "./realwords.mjs";
+import { sigfig } from "./sigfig.mjs";
 
 const en = {
 	name: "English", code: "EN", caption: 1,
@@ -199,23 +200,16 @@ export function words(lang) {
 // An age is rounded to three figures before its unit is chosen, so that 999,999 years is
 // "1 million years", and written without trailing zeros ("3.5 billion years", 7億年), as a teacher
 // writes it; luminosity and radius keep theirs (figures below), as a table of measurements does.
-// One formatter a language and form, made once: making one costs more than a frame's own work.
-const formats = {};
-function format(lang, grouping, min) {
-	const k = lang + grouping + min;
-	if (!formats[k])
-		formats[k] = new Intl.NumberFormat(lang, { minimumSignificantDigits: min, maximumSignificantDigits: 3, useGrouping: grouping });
-	return formats[k];
-}
+// Both languages write the numbers alike (sigfig.mjs), Japanese without grouping before 億 and 万.
 export function agewords(years, lang) {
-	const l = lang || page.lang, w = tables[l];
-	return w.years(Number(years.toPrecision(3)), format(l, w.grouping !== false, 1));
+	const w = tables[lang || page.lang], grouping = w.grouping !== false;
+	return w.years(Number(years.toPrecision(3)), { format: function (v) { return sigfig(v, 1, grouping); } });
 }
 
 // A number to three significant figures, as the page writes luminosity and radius (the CSV has
 // six): 0.794, 2.40, 463, 34,000.
-export function figures(v, lang) {
-	return format(lang || page.lang, true, 3).format(v);
+export function figures(v) {
+	return sigfig(v, 3, true);
 }
 
 // A kept track's mass as the page writes it (the legend, the address): tenths as the keys' masses
