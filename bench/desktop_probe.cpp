@@ -79,7 +79,13 @@ int main(int argc, char **argv)
 	unsigned long want = strtoul(argv[3], nullptr, 16);
 	std::string key = argv[4];
 	int count = atoi(argv[5]);
+	// Xvfb says it accepts clients before every connection succeeds: on a machine running many
+	// jobs the first attempt was seen refused once; a few more seconds' tries cost nothing.
 	Display *dpy = XOpenDisplay(nullptr);
+	for (int i = 0; !dpy && i < 50; i++) {
+		std::this_thread::sleep_for(std::chrono::milliseconds(100));
+		dpy = XOpenDisplay(nullptr);
+	}
 	if (!dpy) {
 		fprintf(stderr, "desktop_probe: no X display\n");
 		return 1;
