@@ -135,6 +135,8 @@ export function layout() {
 	document.querySelectorAll("button[data-zoom]").forEach(function (b) {
 		b.setAttribute("aria-pressed", String(b.dataset.zoom === String(zoom)));
 	});
+	// What was shown or hidden before is laid out now, this layout's own changes included.
+	shown.takeRecords();
 }
 
 // The core's picture, in the proportions of its size: the page is laid out for the canvas's
@@ -169,10 +171,11 @@ on("lang", layout);
 // A font that arrives late widens the words it draws.
 if (document.fonts)
 	document.fonts.addEventListener("loadingdone", layout);
-// Once per animation frame, however many changes came before it.
+// Once per animation frame, however many changes came before it; and only for a change: the
+// page sets "hidden" again where it already stands at every start and language.
 let due = false;
-const shown = new MutationObserver(function () {
-	if (due)
+const shown = new MutationObserver(function (records) {
+	if (due || !records.some(function (r) { return r.type === "childList" || (r.oldValue !== null) !== r.target.hidden; }))
 		return;
 	due = true;
 	requestAnimationFrame(function () {
@@ -181,7 +184,7 @@ const shown = new MutationObserver(function () {
 	});
 });
 [side, more].forEach(function (e) {
-	shown.observe(e, { subtree: true, attributes: true, attributeFilter: ["hidden"] });
+	shown.observe(e, { subtree: true, attributes: true, attributeFilter: ["hidden"], attributeOldValue: true });
 });
 shown.observe(document.getElementById("legend"), { childList: true });
 // Moving the window to a screen of another pixel density changes no size but the pixels.
