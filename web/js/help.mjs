@@ -32,8 +32,10 @@ function showstages() {
 }
 
 // Every stage's caption in the picture's Japanese beside its English, after the rows of the
-// other captions (index.html), which explain themselves in the page's words.
-on("start", function () {
+// other captions (index.html), which explain themselves in the page's words; and the stages. Made
+// when the help is first opened, not with the first frame, which needs none of it.
+let built = false;
+function build() {
 	for (let k = 0; k < core.facts.nstages; k++) {
 		const tr = document.createElement("tr"), ja = document.createElement("td"), en = document.createElement("td");
 		ja.lang = "ja";
@@ -42,16 +44,24 @@ on("start", function () {
 		tr.append(ja, en);
 		captions.appendChild(tr);
 	}
-	showkeys();
 	showstages();
+	built = true;
+}
+
+on("start", function () {
+	showkeys();
+	if (help.open)
+		build();
 });
 on("lang", function () {
-	if (core.running()) {
+	if (core.running())
 		showkeys();
+	if (built)
 		showstages();
-	}
 });
 
 document.getElementById("help-open").addEventListener("click", function () {
+	if (!built && core.running())
+		build();
 	help.showModal();
 });
