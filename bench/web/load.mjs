@@ -1,5 +1,6 @@
 // load.mjs: how the browser edition loads over http, against a trivial page measured in the same run: the bytes a first
-// and a repeat visit transfer (gzip), navigation start to the first frame, the longest main-thread task while loading.
+// and a repeat visit transfer (gzip), navigation start to the first frame, the longest main-thread task and the main
+// thread's CPU time while loading, and the layout shift of a first visit.
 //
 // Usage: node bench/web/load.mjs [--site DIR] [--runs N]
 // (DIR defaults to build/web/site.) Debian's Chromium, headless, a new empty profile for every
@@ -38,7 +39,8 @@ const median = (v) => { const s = [...v].sort((a, b) => a - b), n = s.length; re
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The longest task on the page's main thread from navigation until a second after its first
-// frame, from Chromium's trace: the longtask observer sees only tasks of 50 ms and more.
+// frame, from Chromium's trace (the longtask observer sees only tasks of 50 ms and more), and the
+// main thread's CPU time until the first frame.
 async function longest(cdp, url) {
   const done = new Promise((r) => cdp.once('Tracing.tracingComplete', r));
   await cdp.send('Tracing.end');
@@ -62,15 +64,19 @@ async function longest(cdp, url) {
   // and as long for any page; no script of the page runs in it.
   const commits = mine.filter((e) => e.name === 'DocumentLoader::CommitNavigation');
   const within = (t, e) => e.ts >= t.ts && e.ts < t.ts + t.dur;
-  let max = 0, top = null;
-  for (const e of mine)
-    if (e.name === 'RunTask' && e.ph === 'X' && e.ts + e.dur >= nav && e.ts <= first + 1e6 && e.dur / 1000 > max &&
-        !commits.some((c) => within(e, c))) max = e.dur / 1000, top = e;
+  let max = 0, top = null, cpu = 0;
+  for (const e of mine) {
+    if (e.name !== 'RunTask' || e.ph !== 'X' || e.ts + e.dur < nav || commits.some((c) => within(e, c))) continue;
+    if (e.ts <= first + 1e6 && e.dur / 1000 > max) max = e.dur / 1000, top = e;
+    // The main thread's own CPU time (the trace's thread time), which other programs' load on the
+    // machine lengthens less than the wall-clock time.
+    if (e.ts <= first) cpu += (e.tdur ?? e.dur) / 1000;
+  }
   if (process.env.VEVO_TRACE_DEBUG && top) {
     const kids = mine.filter((e) => e.ph === 'X' && e.ts >= top.ts && e.ts + e.dur <= top.ts + top.dur && e !== top).sort((a, b) => b.dur - a.dur).slice(0, 8);
     console.error(url, 'longest', max.toFixed(1), 'at', ((top.ts - nav) / 1000).toFixed(0), 'ms:', kids.map((e) => `${e.name} ${(e.dur / 1000).toFixed(1)}`).join(', '));
   }
-  return max;
+  return { max, cpu };
 }
 
 // The page is driven through the DevTools protocol alone: a driver's own helpers inject scripts
@@ -101,8 +107,9 @@ async function visits(url, srv, r) {
     await sleep(2500);
     const p = await devtools(browser);
     await p.cdp.send('Page.enable');
-    await p.cdp.send('Page.addScriptToEvaluateOnNewDocument', { source: `window.vevolong = [];
-      new PerformanceObserver((l) => { for (const e of l.getEntries()) window.vevolong.push(e.duration); }).observe({ type: 'longtask' });` });
+    await p.cdp.send('Page.addScriptToEvaluateOnNewDocument', { source: `window.vevolong = []; window.vevoshift = 0;
+      new PerformanceObserver((l) => { for (const e of l.getEntries()) window.vevolong.push(e.duration); }).observe({ type: 'longtask' });
+      new PerformanceObserver((l) => { for (const e of l.getEntries()) window.vevoshift += e.value; }).observe({ type: 'layout-shift', buffered: true });` });
     await p.cdp.send('Tracing.start', {
       transferMode: 'ReturnAsStream',
       traceConfig: { includedCategories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing', 'toplevel', 'loading'] },
@@ -110,8 +117,11 @@ async function visits(url, srv, r) {
     const b0 = srv.sent();
     r.first.push(await p.open(url));
     await sleep(1200);
-    r.task.push(await longest(p.cdp, url));
+    const t = await longest(p.cdp, url);
+    r.task.push(t.max);
+    r.cpu.push(t.cpu);
     r.long.push(Math.max(0, ...await p.ev('window.vevolong')));
+    r.shift.push(await p.ev('window.vevoshift'));
     // The first visit is over once the offline copy is in place (where the page makes one).
     await p.ev('navigator.serviceWorker && navigator.serviceWorker.getRegistration().then((g) => g && navigator.serviceWorker.ready).then(() => 1)');
     await sleep(500);
@@ -128,7 +138,7 @@ async function visits(url, srv, r) {
   }
 }
 
-const fresh = () => ({ task: [], long: [], first: [], again: [], bytes1: [], bytes2: [] });
+const fresh = () => ({ task: [], long: [], first: [], again: [], bytes1: [], bytes2: [], cpu: [], shift: [] });
 const A = fresh(), B = fresh();
 const sa = await host(site), sb = await host(trivialdir);
 try {
@@ -153,6 +163,8 @@ console.log(row('Bytes sent by the server, repeat visit', median(A.bytes2), medi
 console.log(row('Navigation start to first frame, first visit', median(A.first), median(B.first), ms));
 console.log(row('Navigation start to first frame, repeat visit', median(A.again), median(B.again), ms));
 console.log(row('Longest main-thread task, navigation to 1 s after the first frame (trace)', median(A.task), median(B.task), (v) => `${v.toFixed(1)} ms`));
+console.log(row('Main thread\'s CPU time, navigation to the first frame (trace)', median(A.cpu), median(B.cpu), ms));
+console.log(row('Layout shift, first visit (sum of the page\'s layout-shift entries)', median(A.shift), median(B.shift), (v) => v.toFixed(3)));
 console.log(`\nlongest task of each run: site ${A.task.map((v) => v.toFixed(1)).join(' ')} ms, trivial ${B.task.map((v) => v.toFixed(1)).join(' ')} ms; ` +
   `longtask entries (>= 50 ms): site ${A.long.filter((v) => v > 0).length} runs with any, largest ${Math.max(...A.long).toFixed(0)} ms`);
 console.log(`first frame of each run: site ${A.first.map((v) => v.toFixed(0)).join(' ')} ms, trivial ${B.first.map((v) => v.toFixed(0)).join(' ')} ms`);
