@@ -6,13 +6,13 @@ var vevostart = /^https?:$/.test(location.protocol) && typeof WebAssembly === "o
 	WebAssembly.compileStreaming(fetch("vevo.wasm")).catch(function () { return null; }) : null;
 
 // The picture's size and which controls go behind "More" are app.js's to decide, from the
-// window and the words' widths: painted before, the page would jump under the reader's eyes. A
-// browser that keeps app.js's "blocking" paints nothing before anyway; the others paint the
-// empty page of the class "laying" (style.css), which app.js takes away once it has laid the
-// page out (vevolaying). The title and the axes' words, below the status line, stay unseen
-// ("waiting") until the module runs or cannot, as the status line then grows from "Loading…" to
-// the state's line and moves them (vevowaiting). Should app.js never run, both end after WAIT
-// ms, the page shown as it is; without scripts this never runs, and the page is seen at once.
+// window and the words' widths: painted before, the page would jump under the reader's eyes.
+// Until app.js lays it out, the page is neither laid out nor seen (the class "laying",
+// style.css), and app.js takes the class away (vevolaying) just before its first layout. The
+// title and the axes' words, below the status line, stay unseen ("waiting") until the module
+// runs or cannot, as the status line then grows from "Loading…" to the state's line and moves
+// them (vevowaiting). Should app.js never run, both end after WAIT ms, the page shown as it is;
+// without scripts this never runs, and the page is seen at once.
 var vevolaying, vevowaiting;
 (function () {
 	var WAIT = 3000, root = document.documentElement;

@@ -88,15 +88,21 @@ function later(fn) {
 	c.port2.postMessage(null);
 }
 
-// The language's hook lays the page out for its words; then the page may be seen (start.js).
-setlang(firstlang(linklang()));
-if (typeof vevolaying === "function")
-	vevolaying();
-// load.js loads asynchronously: it may come before or after this file.
-if (typeof vevoload === "object") {
-	run();
-} else {
-	const loading = document.getElementById("vevo-load");
-	loading.addEventListener("load", run);
-	loading.addEventListener("error", function () { problem("failed", "load.js could not be loaded"); });
-}
+// The page laid out for its language's words (its hook), shown (start.js), and then the module
+// awaited: in a task of its own after this script's, which only sets every subsystem in place.
+// Both in one made a task that held the page up for as long as the two (docs/performance.md).
+// Until then the page stays unseen and is not even laid out (start.js's "laying"), so that its
+// first layout is this one.
+later(function () {
+	if (typeof vevolaying === "function")
+		vevolaying();
+	setlang(firstlang(linklang()));
+	// load.js loads asynchronously: it may come before or after this file.
+	if (typeof vevoload === "object") {
+		run();
+	} else {
+		const loading = document.getElementById("vevo-load");
+		loading.addEventListener("load", run);
+		loading.addEventListener("error", function () { problem("failed", "load.js could not be loaded"); });
+	}
+});
