@@ -1,6 +1,6 @@
 // page_loading.mjs: how the browser edition loads and keeps working offline: over http the module's own file compiled
 // while it downloads and the embedded copy never fetched; from file:// the embedded copy; the manifest and its icons;
-// two copies of the site in two folders of one server as two apps;
+// two copies of the site in two folders of one server as two apps; the page not moving once it shows;
 // after one visit, the page and its keys with the network off; a new build replacing the old copy.
 //
 // Usage: node page_loading.mjs --browser chromium|firefox --site DIR
@@ -148,6 +148,62 @@ try {
 
   // The server that "sh setup.sh web" starts, Python's: it must send vevo.wasm as
   // application/wasm for the module to compile while it downloads.
+  // The page does not move once it is seen: where the picture and the controls first show, they
+  // stay until after the first frame, on a phone upright and on its side, a projector and a large
+  // screen, in both languages. Every animation frame from the start records the places of the
+  // parts the eye follows while the page is shown; Chromium also counts its layout shifts.
+  await session('steady', async () => {
+    const srv = await serve(site);
+    const parts = ['screen', 'caption', 'side', 'keys', 'lesson', 'more', 'status', 'h1', 'axes'];
+    try {
+      for (const [w, h, touch] of [[390, 844, true], [480, 320, true], [1024, 768, false], [1920, 1080, false]])
+        for (const lang of ['en', 'ja']) {
+          const label = `steady ${w}x${h} ${lang}`;
+          const page = await newpage(label);
+          await page.setViewport({ width: w, height: h, deviceScaleFactor: 1, isMobile: touch, hasTouch: touch });
+          await page.evaluateOnNewDocument((parts) => {
+            window.vevoseen = [];
+            window.vevoshift = 0;
+            if (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes.includes('layout-shift'))
+              new PerformanceObserver((l) => { for (const e of l.getEntries()) window.vevoshift += e.value; }).observe({ type: 'layout-shift', buffered: true });
+            (function look() {
+              requestAnimationFrame(function () {
+                const app = document.getElementById('app');
+                if (app && app.getClientRects().length && getComputedStyle(app).visibility === 'visible') {
+                  const at = {};
+                  for (const id of parts) {
+                    const e = id === 'h1' ? document.querySelector('h1') : document.getElementById(id);
+                    const r = e && getComputedStyle(e).visibility === 'visible' && e.getClientRects().length ? e.getBoundingClientRect() : null;
+                    // Where each part begins, and the picture's and the column's size.
+                    if (r) at[id] = [r.left, r.top].concat(id === 'screen' || id === 'side' ? [r.width, r.height] : []).map(Math.round).join(',');
+                  }
+                  window.vevoseen.push(at);
+                }
+                if (!(Number(document.body && document.body.dataset.frames) >= 1) || window.vevoseen.length < 20)
+                  look();
+              });
+            })();
+          }, parts);
+          await page.goto(`${srv.url}#lang=${lang}`);
+          if (!await firstframe(page, label)) continue;
+          await sleep(500);
+          const seen = await page.evaluate(() => ({ frames: window.vevoseen, shift: window.vevoshift }));
+          const first = seen.frames[0] || {};
+          const moved = [];
+          for (const f of seen.frames)
+            for (const id of parts)
+              if (id in f && id in first && f[id] !== first[id] && !moved.includes(id)) moved.push(`${id} ${first[id]} -> ${f[id]}`);
+          check(`${label}: the picture and the controls stay where they first show (${seen.frames.length} frames)`,
+            seen.frames.length > 0 && 'screen' in first && 'side' in first && !moved.length, moved.join('; ') || JSON.stringify(first));
+          if (chromium)
+            check(`${label}: no layout shift`, seen.shift === 0, String(seen.shift));
+          await page.close();
+        }
+    } finally {
+      await srv.close();
+    }
+  });
+
   await session('python', async () => {
     const child = spawn('python3', ['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site],
       { stdio: ['ignore', 'pipe', 'ignore'] });
