@@ -7,60 +7,113 @@ namespace vevo {
 
 static_assert(ngrid == (int)(100.0 * (massmax - massmin) + 1.5), "one grid mass per hundredth");
 
-// Each grid mass's ages, places and stages at every step, made on its first use: the model's
-// own track cache holds 256 masses, and a grid of 921 read at every frame would remake each
-// track each time. Kept whole, so that the line lies exactly where the model puts each star;
-// static, so that no frame allocates (4.4 MB).
+// A grid mass is worked out as far as it is asked for. At its first age only that age's star
+// (its step found from the ages worked out as the halving goes, its place from a track made for
+// it): a single picture (vevo-snap's) needs no more, and 921 whole walks of 190 steps in 4.4 MB of
+// tables cost it a quarter of its time. Asked for another step, the mass gets its whole table of
+// ages, places and stages, from one walk, so that the frames of a drag of the page's age control
+// only read them: the model's own track cache holds 256 masses, and a grid of 921 read at every
+// frame would remake each track each time. Static, so that no frame allocates.
 enum { nsteps = 190 };
-static unsigned char made[ngrid];
+static unsigned char made[ngrid]; // 0: nothing yet; 1: its last step and the star of one step; 2: the tables
 static short lastof[ngrid];
+static struct {
+	int s; // the step, -1 for one past a supernova
+	double x, y;
+	int stage;
+} one[ngrid];
 static double ages[ngrid][nsteps];
 static double px[ngrid][nsteps], py[ngrid][nsteps];
 static unsigned char stages[ngrid][nsteps];
 
 static double gridmass(int j) { return ((int)(100.0 * massmin + 0.5) + j) * 0.01; }
 
-// What agestep() and star() give for each step, bit for bit, from one walk: the track made once,
-// the lifetime once, each step's age once (the model's calls would make each twice).
-static void make(int j)
+// The age of step s as agestep() gives it, bit for bit: from the table t, or worked out when
+// there is none.
+static double ageat(const double *t, const agescale *g, double life, int s)
 {
-	const owntrack &t = trackof(gridmass(j));
-	double m = t.h * 0.01, life = lifeof(m);
-	for (int s = 0; s <= t.last; s++) {
-		double f, x, y;
-		int i;
-		ages[j][s] = ageof(m, s, life, &i, &f);
-		curvept(t.x, t.y, t.x1, t.y1, t.hh, i, f, &x, &y);
-		px[j][s] = x;
-		py[j][s] = y;
-		stages[j][s] = (unsigned char)stageof(i, m);
-	}
-	lastof[j] = (short)t.last;
-	made[j] = 1;
+	int i;
+	double f;
+	return t ? t[s] : agescaled(g, s, life, &i, &f);
 }
 
-// As clusterstep(): the last step not older than a, halving the range; after a supernova's last
-// step the star is gone.
+// As clusterstep(): the last step not older than a, halving the range; -1 after a supernova's
+// last step, the star gone.
+static int gridstep(int j, double a, const double *t, const agescale *g, double life)
+{
+	int lo = 0, hi = lastof[j];
+	double top = ageat(t, g, life, hi);
+	if (top <= a)
+		return a > top && supernova(gridmass(j)) ? -1 : hi;
+	while (hi - lo > 1) {
+		int mid = (lo + hi) / 2;
+		if (ageat(t, g, life, mid) <= a)
+			lo = mid;
+		else
+			hi = mid;
+	}
+	return lo;
+}
+
+// The place and stage of step s on track t as star() gives them, bit for bit.
+static void place(const owntrack &t, const agescale *g, double life, int s, double *x, double *y, int *stage)
+{
+	double f;
+	int i;
+	agescaled(g, s, life, &i, &f);
+	curvept(t.x, t.y, t.x1, t.y1, t.hh, i, f, x, y);
+	*stage = stageof(i, t.h * 0.01);
+}
+
+// The whole tables from one walk: the lifetime and the mass's part of the age once (the model's
+// calls would make each per step).
+static void make(int j, const owntrack &t, const agescale *g, double life)
+{
+	for (int s = 0; s <= t.last; s++) {
+		int st;
+		ages[j][s] = ageat(nullptr, g, life, s);
+		place(t, g, life, s, &px[j][s], &py[j][s], &st);
+		stages[j][s] = (unsigned char)st;
+	}
+	made[j] = 2;
+}
+
 int isostar(int j, double a, double *x, double *y, int *stage)
 {
-	if (!made[j])
-		make(j);
-	const double *t = ages[j];
-	int lo = 0, hi = lastof[j], s;
-	if (t[hi] <= a) {
-		s = hi;
-		if (a > t[hi] && supernova(gridmass(j)))
-			return 0;
-	} else {
-		while (hi - lo > 1) {
-			int mid = (lo + hi) / 2;
-			if (t[mid] <= a)
-				lo = mid;
-			else
-				hi = mid;
+	int s;
+	if (made[j] < 2) {
+		// The track in a scratch of its own: static, as the model's cache is, so that the entries
+		// past its last point, which the curve reads with weight zero, are finite.
+		static owntrack t;
+		double m = gridmass(j), life = lifeof(m);
+		agescale g;
+		agescales(m, &g);
+		if (!made[j]) {
+			maketrack(m, &t);
+			lastof[j] = (short)t.last;
 		}
-		s = lo;
+		s = gridstep(j, a, nullptr, &g, life);
+		if (!made[j]) {
+			one[j].s = s;
+			if (s >= 0)
+				place(t, &g, life, s, &one[j].x, &one[j].y, &one[j].stage);
+			made[j] = 1;
+		} else if (s != one[j].s) {
+			maketrack(m, &t);
+			make(j, t, &g, life);
+		}
+		if (made[j] == 1) {
+			if (s < 0)
+				return 0;
+			*x = one[j].x;
+			*y = one[j].y;
+			*stage = one[j].stage;
+			return 1;
+		}
 	}
+	s = gridstep(j, a, ages[j], nullptr, 0.0);
+	if (s < 0)
+		return 0;
 	*x = px[j][s];
 	*y = py[j][s];
 	*stage = stages[j][s];
