@@ -1,6 +1,6 @@
 // misfitcurve.mjs: under the age control, the misfit of a real cluster's members against the
 // model at each of the control's positions, as a small curve marked at the picture's age; for a
-// list that lacks the cluster's brightest members, words instead.
+// list that lacks the cluster's brightest members, or has too few of them to score an age, words instead.
 //
 // The curve is the core's misfit() at the core's positions of the age control, which vevo-snap's
 // --fit writes too. It takes about a second for the largest cluster, so it is worked out a few
