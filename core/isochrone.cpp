@@ -7,52 +7,49 @@ namespace vevo {
 
 static_assert(ngrid == (int)(100.0 * (massmax - massmin) + 1.5), "one grid mass per hundredth");
 
-// A grid mass is worked out as far as it is asked for. At its first age only that age's star
-// (its step found from the ages worked out as the halving goes, its place from a track made for
-// it): a single picture (vevo-snap's) needs no more, and 921 whole walks of 190 steps in 4.4 MB of
-// tables cost it a quarter of its time. Asked for another step, the mass gets its whole table of
-// ages, places and stages, from one walk, so that the frames of a drag of the page's age control
-// only read them: the model's own track cache holds 256 masses, and a grid of 921 read at every
-// frame would remake each track each time. Static, so that no frame allocates.
+// A grid mass is worked out as far as it is asked for. The first time, only the star at that age
+// (its step found among its ages, worked out on the stack, and its place on a track made for it):
+// a single picture (vevo-snap's) needs no more, and the first touch of 4.4 MB of tables, 921
+// masses' places at all 190 steps, cost it more than the rest of the grid. Asked again, the mass
+// gets its whole table of ages, places and stages, so that every later frame (a drag of the
+// page's age control, a redraw) only reads them: the model's own track cache holds 256 masses,
+// and a grid of 921 read at every frame would remake each track each time. Static, so that no
+// frame allocates.
 enum { nsteps = 190 };
-static unsigned char made[ngrid]; // 0: nothing yet; 1: its last step and the star of one step; 2: the tables
+static unsigned char made[ngrid]; // 0: never asked; 1: asked once; 2: its tables made
 static short lastof[ngrid];
-static struct {
-	int s; // the step, -1 for one past a supernova
-	double x, y;
-	int stage;
-} one[ngrid];
 static double ages[ngrid][nsteps];
 static double px[ngrid][nsteps], py[ngrid][nsteps];
 static unsigned char stages[ngrid][nsteps];
 
 static double gridmass(int j) { return ((int)(100.0 * massmin + 0.5) + j) * 0.01; }
 
-// The age of step s as agestep() gives it, bit for bit: from the table t, or worked out when
-// there is none.
-static double ageat(const double *t, const agescale *g, double life, int s)
-{
-	int i;
-	double f;
-	return t ? t[s] : agescaled(g, s, life, &i, &f);
-}
-
-// As clusterstep(): the last step not older than a, halving the range; -1 after a supernova's
-// last step, the star gone.
-static int gridstep(int j, double a, const double *t, const agescale *g, double life)
+// As clusterstep(): the last step not older than a among the ages t, halving the range; -1
+// after a supernova's last step, the star gone.
+static int gridstep(int j, double a, const double *t)
 {
 	int lo = 0, hi = lastof[j];
-	double top = ageat(t, g, life, hi);
-	if (top <= a)
-		return a > top && supernova(gridmass(j)) ? -1 : hi;
+	if (t[hi] <= a)
+		return a > t[hi] && supernova(gridmass(j)) ? -1 : hi;
 	while (hi - lo > 1) {
 		int mid = (lo + hi) / 2;
-		if (ageat(t, g, life, mid) <= a)
+		if (t[mid] <= a)
 			lo = mid;
 		else
 			hi = mid;
 	}
 	return lo;
+}
+
+// The ages of steps 0..last as agestep() gives them, bit for bit: the lifetime and the mass's
+// part of the age once (the model's calls would make each per step).
+static void walkages(const agescale *g, double life, int last, double *t)
+{
+	for (int s = 0; s <= last; s++) {
+		int i;
+		double f;
+		t[s] = agescaled(g, s, life, &i, &f);
+	}
 }
 
 // The place and stage of step s on track t as star() gives them, bit for bit.
@@ -65,22 +62,8 @@ static void place(const owntrack &t, const agescale *g, double life, int s, doub
 	*stage = stageof(i, t.h * 0.01);
 }
 
-// The whole tables from one walk: the lifetime and the mass's part of the age once (the model's
-// calls would make each per step).
-static void make(int j, const owntrack &t, const agescale *g, double life)
-{
-	for (int s = 0; s <= t.last; s++) {
-		int st;
-		ages[j][s] = ageat(nullptr, g, life, s);
-		place(t, g, life, s, &px[j][s], &py[j][s], &st);
-		stages[j][s] = (unsigned char)st;
-	}
-	made[j] = 2;
-}
-
 int isostar(int j, double a, double *x, double *y, int *stage)
 {
-	int s;
 	if (made[j] < 2) {
 		// The track in a scratch of its own: static, as the model's cache is, so that the entries
 		// past its last point, which the curve reads with weight zero, are finite.
@@ -88,30 +71,25 @@ int isostar(int j, double a, double *x, double *y, int *stage)
 		double m = gridmass(j), life = lifeof(m);
 		agescale g;
 		agescales(m, &g);
-		if (!made[j]) {
-			maketrack(m, &t);
-			lastof[j] = (short)t.last;
-		}
-		s = gridstep(j, a, nullptr, &g, life);
-		if (!made[j]) {
-			one[j].s = s;
-			if (s >= 0)
-				place(t, &g, life, s, &one[j].x, &one[j].y, &one[j].stage);
-			made[j] = 1;
-		} else if (s != one[j].s) {
-			maketrack(m, &t);
-			make(j, t, &g, life);
-		}
-		if (made[j] == 1) {
+		maketrack(m, &t);
+		lastof[j] = (short)t.last;
+		if (!made[j]++) {
+			double t1[nsteps]; // the ages on the stack: a table row would be touched for one look
+			walkages(&g, life, t.last, t1);
+			int s = gridstep(j, a, t1);
 			if (s < 0)
 				return 0;
-			*x = one[j].x;
-			*y = one[j].y;
-			*stage = one[j].stage;
+			place(t, &g, life, s, x, y, stage);
 			return 1;
 		}
+		walkages(&g, life, t.last, ages[j]);
+		for (int s = 0; s <= t.last; s++) {
+			int st;
+			place(t, &g, life, s, &px[j][s], &py[j][s], &st);
+			stages[j][s] = (unsigned char)st;
+		}
 	}
-	s = gridstep(j, a, ages[j], nullptr, 0.0);
+	int s = gridstep(j, a, ages[j]);
 	if (s < 0)
 		return 0;
 	*x = px[j][s];
