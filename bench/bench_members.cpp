@@ -171,12 +171,32 @@ __attribute__((noinline)) static void framem67(int n)
 		vevo::compose();
 }
 
+// The grid's first frame of a process (one star a mass, at M67's age), and the first at another
+// age (each mass whose step moved gets its whole table), as vevo-snap and the page's first drag.
+__attribute__((noinline)) static void framefirst(int)
+{
+	tag = 5;
+	vevo::compose();
+}
+__attribute__((noinline)) static void framesecond(int)
+{
+	tag = 6;
+	vevo::compose();
+}
+
 int main(int argc, char **argv)
 {
 	if (argc == 3 && !std::strcmp(argv[1], "--frames")) {
 		int n = std::atoi(argv[2]);
 		ready(0, 0);
 		framesingle(n);
+		fresh();
+		reach(1.0, 0);
+		vevo::setcluster(1);
+		vevo::setage(34.7);
+		framefirst(1);
+		vevo::setage(7.08);
+		framesecond(1);
 		ready(1, 0);
 		framealone(n);
 		framecluster(n);

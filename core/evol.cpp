@@ -112,7 +112,9 @@ void trackpt(int k, double f, double *x, double *y) { curvept(xx, yy, xx1, yy1, 
 // that a white-dwarf track moves one point per step from point 37 (point 36 sits right
 // beside 35), and a supernova track goes on to its last point and stays there from step
 // 180. 10^p is exp(p * 2.302585), a constant just below ln 10, everywhere in the model.
-double ageof(double m, int s, double t, int *i, double *f)
+// What depends on the mass alone is worked out in agescales(), so that a caller walking all of
+// one mass's steps (the grid of every hundredth) pays for the logarithm and the powers once.
+void agescales(double m, agescale *g)
 {
 	double l = log10(m);
 	double p1, p2;
@@ -124,8 +126,14 @@ double ageof(double m, int s, double t, int *i, double *f)
 		p1 = (l * 0.7 - 1.98) * l - 0.98;
 		p2 = (-0.45 * l - 0.06) * l - 0.45;
 	}
-	double q1 = exp(p1 * 2.302585); // steps 41-70, as a fraction of t
-	double q2 = exp(p2 * 2.302585); // steps 71-175, as a fraction of t
+	g->q1 = exp(p1 * 2.302585); // steps 41-70, as a fraction of t
+	g->q2 = exp(p2 * 2.302585); // steps 71-175, as a fraction of t
+	g->sn = supernova(m);
+}
+
+double agescaled(const agescale *g, int s, double t, int *i, double *f)
+{
+	double q1 = g->q1, q2 = g->q2;
 	double a, v;
 
 	if (s <= 175) {
@@ -138,12 +146,12 @@ double ageof(double m, int s, double t, int *i, double *f)
 			a = (q1 + 1.0 + q2 * (s - 70) / 105.0) * t;
 		}
 		v = s / 5.0;
-	} else if (!supernova(m)) {
+	} else if (!g->sn) {
 		// The cooling white dwarf ages by a fixed amount, not in proportion to t.
-		double g = (s - 176) / 14.0;
+		double g2 = (s - 176) / 14.0;
 		*i = s - 139;
 		*f = 0.0;
-		return g * g * 0.1 + (q1 + 1.0 + q2) * t;
+		return g2 * g2 * 0.1 + (q1 + 1.0 + q2) * t;
 	} else {
 		int d = (s < 180 ? s : 180) - 175;
 		a = (q1 + 1.0 + q2 * (d / 105.0 + 1.0)) * t;
@@ -152,6 +160,13 @@ double ageof(double m, int s, double t, int *i, double *f)
 	*i = (int)v;
 	*f = v - *i;
 	return a;
+}
+
+double ageof(double m, int s, double t, int *i, double *f)
+{
+	agescale g;
+	agescales(m, &g);
+	return agescaled(&g, s, t, i, f);
 }
 
 double age(int s, double t, int *i, double *f) { return ageof(mass, s, t, i, f); }

@@ -61,6 +61,13 @@ void splinexy(int n, const double *x, const double *y, double *h, double *x1, do
 void curvept(const double *x, const double *y, const double *x1, const double *y1, const double *h, int k,
 	     double f, double *px, double *py);
 double ageof(double m, int s, double t, int *i, double *f);
+// ageof() in two parts: what depends on the mass alone, then a step's age from it.
+struct agescale {
+	double q1, q2; // the lengths of steps 41-70 and 71-175, as fractions of the lifetime
+	int sn;        // supernova(m)
+};
+void agescales(double m, agescale *g);
+double agescaled(const agescale *g, int s, double t, int *i, double *f);
 double lifeof(double m);
 
 // ---- model.cpp: the track of any mass ----
@@ -76,6 +83,7 @@ namespace vevo {
 // The track of mass m, made on first use and kept in a slot that a mass 2.56 apart shares: the
 // reference holds until the next call for another mass.
 const owntrack &trackof(double m);
+void maketrack(double m, owntrack *t); // the same made into the caller's own, every time
 }
 
 // ---- captions.cpp: the caption table ----

@@ -7,12 +7,16 @@ namespace vevo {
 
 static_assert(ngrid == (int)(100.0 * (massmax - massmin) + 1.5), "one grid mass per hundredth");
 
-// Each grid mass's ages, places and stages at every step, made on its first use: the model's
-// own track cache holds 256 masses, and a grid of 921 read at every frame would remake each
-// track each time. Kept whole, so that the line lies exactly where the model puts each star;
-// static, so that no frame allocates (4.4 MB).
+// A grid mass is worked out as far as it is asked for. The first time, only the star at that age
+// (its step found among its ages, worked out on the stack, and its place on a track made for it):
+// a single picture (vevo-snap's) needs no more, and the first touch of 4.4 MB of tables, 921
+// masses' places at all 190 steps, cost it more than the rest of the grid. Asked again, the mass
+// gets its whole table of ages, places and stages, so that every later frame (a drag of the
+// page's age control, a redraw) only reads them: the model's own track cache holds 256 masses,
+// and a grid of 921 read at every frame would remake each track each time. Static, so that no
+// frame allocates.
 enum { nsteps = 190 };
-static unsigned char made[ngrid];
+static unsigned char made[ngrid]; // 0: never asked; 1: asked once; 2: its tables made
 static short lastof[ngrid];
 static double ages[ngrid][nsteps];
 static double px[ngrid][nsteps], py[ngrid][nsteps];
@@ -20,47 +24,74 @@ static unsigned char stages[ngrid][nsteps];
 
 static double gridmass(int j) { return ((int)(100.0 * massmin + 0.5) + j) * 0.01; }
 
-// What agestep() and star() give for each step, bit for bit, from one walk: the track made once,
-// the lifetime once, each step's age once (the model's calls would make each twice).
-static void make(int j)
+// As clusterstep(): the last step not older than a among the ages t, halving the range; -1
+// after a supernova's last step, the star gone.
+static int gridstep(int j, double a, const double *t)
 {
-	const owntrack &t = trackof(gridmass(j));
-	double m = t.h * 0.01, life = lifeof(m);
-	for (int s = 0; s <= t.last; s++) {
-		double f, x, y;
-		int i;
-		ages[j][s] = ageof(m, s, life, &i, &f);
-		curvept(t.x, t.y, t.x1, t.y1, t.hh, i, f, &x, &y);
-		px[j][s] = x;
-		py[j][s] = y;
-		stages[j][s] = (unsigned char)stageof(i, m);
+	int lo = 0, hi = lastof[j];
+	if (t[hi] <= a)
+		return a > t[hi] && supernova(gridmass(j)) ? -1 : hi;
+	while (hi - lo > 1) {
+		int mid = (lo + hi) / 2;
+		if (t[mid] <= a)
+			lo = mid;
+		else
+			hi = mid;
 	}
-	lastof[j] = (short)t.last;
-	made[j] = 1;
+	return lo;
 }
 
-// As clusterstep(): the last step not older than a, halving the range; after a supernova's last
-// step the star is gone.
+// The ages of steps 0..last as agestep() gives them, bit for bit: the lifetime and the mass's
+// part of the age once (the model's calls would make each per step).
+static void walkages(const agescale *g, double life, int last, double *t)
+{
+	for (int s = 0; s <= last; s++) {
+		int i;
+		double f;
+		t[s] = agescaled(g, s, life, &i, &f);
+	}
+}
+
+// The place and stage of step s on track t as star() gives them, bit for bit.
+static void place(const owntrack &t, const agescale *g, double life, int s, double *x, double *y, int *stage)
+{
+	double f;
+	int i;
+	agescaled(g, s, life, &i, &f);
+	curvept(t.x, t.y, t.x1, t.y1, t.hh, i, f, x, y);
+	*stage = stageof(i, t.h * 0.01);
+}
+
 int isostar(int j, double a, double *x, double *y, int *stage)
 {
-	if (!made[j])
-		make(j);
-	const double *t = ages[j];
-	int lo = 0, hi = lastof[j], s;
-	if (t[hi] <= a) {
-		s = hi;
-		if (a > t[hi] && supernova(gridmass(j)))
-			return 0;
-	} else {
-		while (hi - lo > 1) {
-			int mid = (lo + hi) / 2;
-			if (t[mid] <= a)
-				lo = mid;
-			else
-				hi = mid;
+	if (made[j] < 2) {
+		// The track in a scratch of its own: static, as the model's cache is, so that the entries
+		// past its last point, which the curve reads with weight zero, are finite.
+		static owntrack t;
+		double m = gridmass(j), life = lifeof(m);
+		agescale g;
+		agescales(m, &g);
+		maketrack(m, &t);
+		lastof[j] = (short)t.last;
+		if (!made[j]++) {
+			double t1[nsteps]; // the ages on the stack: a table row would be touched for one look
+			walkages(&g, life, t.last, t1);
+			int s = gridstep(j, a, t1);
+			if (s < 0)
+				return 0;
+			place(t, &g, life, s, x, y, stage);
+			return 1;
 		}
-		s = lo;
+		walkages(&g, life, t.last, ages[j]);
+		for (int s = 0; s <= t.last; s++) {
+			int st;
+			place(t, &g, life, s, &px[j][s], &py[j][s], &st);
+			stages[j][s] = (unsigned char)st;
+		}
 	}
+	int s = gridstep(j, a, ages[j]);
+	if (s < 0)
+		return 0;
 	*x = px[j][s];
 	*y = py[j][s];
 	*stage = stages[j][s];

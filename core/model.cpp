@@ -19,20 +19,24 @@ namespace vevo {
 
 double roundmass(double m) { return hundredths(m) * 0.01; }
 
-const owntrack &trackof(double m)
+void maketrack(double m, owntrack *t)
 {
 	int h = hundredths(m);
-	owntrack &t = tracks[h & 255];
-	if (t.h != h) {
-		double a[60], b[60], z[60], z1[60];
-		// The rounded mass exactly as settle() leaves it; every pair of neighbouring tables, as
-		// start() sets the viewer's search.
-		int k = mixtrack(h * 0.01, (int)(sizeof mm / sizeof mm[0]) - 1, t.x, t.y);
-		t.n = npoint[k];
-		t.last = imaxm[k];
-		splinexy(t.n, t.x, t.y, t.hh, t.x1, t.y1, a, b, z, z1);
-		t.h = h;
-	}
+	double a[60], b[60], z[60], z1[60];
+	// The rounded mass exactly as settle() leaves it; every pair of neighbouring tables, as
+	// start() sets the viewer's search.
+	int k = mixtrack(h * 0.01, (int)(sizeof mm / sizeof mm[0]) - 1, t->x, t->y);
+	t->n = npoint[k];
+	t->last = imaxm[k];
+	splinexy(t->n, t->x, t->y, t->hh, t->x1, t->y1, a, b, z, z1);
+	t->h = h;
+}
+
+const owntrack &trackof(double m)
+{
+	owntrack &t = tracks[hundredths(m) & 255];
+	if (t.h != hundredths(m))
+		maketrack(m, &t);
 	return t;
 }
 

@@ -252,6 +252,31 @@ TEST_F(Members, GridLineThroughEveryHundredthInTheCluster)
 	}
 }
 
+// Each grid star is the model's star at the age, bit for bit, whatever ages were asked before
+// and in whatever order: the first age asked, another, the first again (a mass asked once and a
+// mass asked at another step are worked out differently), ages at which the heaviest are gone
+// and come back, white dwarfs at their tracks' last step, and an age exactly on one of a grid
+// mass's steps. CTest runs each test in a process of its own, so the first age here is the
+// grid's first.
+TEST_F(Members, GridStarIsTheModelsAtEveryAgeInAnyOrder)
+{
+	for (double a : {34.7, 34.7, 1.0, 34.7, vevo::agestep(2.37, 100), 200.0, 0.05, 1.0, 0.0, 138.0}) {
+		SCOPED_TRACE(a);
+		for (int j = 0; j < vevo::ngrid; j++) {
+			double m = (80 + j) * 0.01, x, y, r, gx = 0.0, gy = 0.0;
+			int s = vevo::clusterstep(m, a), st, gst = -1;
+			int there = vevo::isostar(j, a, &gx, &gy, &gst);
+			ASSERT_EQ(there, s >= 0) << "mass " << m;
+			if (s < 0)
+				continue;
+			vevo::star(m, s, &x, &y, &r, &st);
+			ASSERT_EQ(gx, x) << "mass " << m << " step " << s;
+			ASSERT_EQ(gy, y) << "mass " << m << " step " << s;
+			ASSERT_EQ(gst, st) << "mass " << m << " step " << s;
+		}
+	}
+}
+
 // The grid's turn-off is named inside the box's top left corner, white on the diagram: its mass,
 // Teff and L, or that it lies above the grid or that there is none; and marked with a square
 // nine pixels across around the star.

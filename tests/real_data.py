@@ -219,7 +219,8 @@ class Tables(unittest.TestCase):
 				logage = CL[src[c]]["logage"]
 				self.assertAlmostEqual(float(row["age"]) / 10 ** logage, 1, delta=0.005)
 				self.assertAlmostEqual(float(row["distance"]), 10 ** (float(row["dm"]) / 5 + 1), delta=0.5)
-				self.assertEqual(row["complete"], "1" if logage >= 8.47 or c == "pleiades" else "0")
+				# Complete from 0.3 Gyr on; the Pleiades too young, its four bright stars added or not.
+				self.assertEqual(row["complete"], "1" if logage >= 8.47 else "0")
 
 
 if __name__ == "__main__":

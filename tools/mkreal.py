@@ -267,11 +267,10 @@ def build(d):
 	recs = {}
 	for short, src, common, japanese in CLUSTERS:
 		cl = cls[src]
-		rows, bright, skipped, wd, supplemented = [], [], {}, 0, False
+		rows, bright, skipped, wd = [], [], {}, 0
 		for m in members:
 			if m["cluster"] != src:
 				continue
-			supplemented = supplemented or m["membership"] == "DR3-bright"
 			r = convert(seq, m, cl)
 			if isinstance(r, str):
 				skipped[r] = skipped.get(r, 0) + 1
@@ -284,10 +283,15 @@ def build(d):
 			rows.append(r)
 			bright.append(m["membership"] == "DR3-bright")
 		age = float("%.3g" % 10 ** cl["logage"])
-		# A list reaches its turn-off when the cluster is old enough (0.3 Gyr and more) for Gaia's
-		# member lists to keep its turn-off stars, fainter than G ~ 6 there, or when its brightest
-		# members were added back (the Pleiades). The younger lists lack their brightest stars.
-		complete = cl["logage"] >= math.log10(3e8) or supplemented
+		# A list reaches its turn-off, and the misfit can score an age on it, when the cluster is
+		# old enough (0.3 Gyr and more) for Gaia's member lists to keep its turn-off stars, fainter
+		# than G ~ 6 there, and for the turn-off to hold many stars of colours the dwarf table
+		# converts well. The younger lists lack their brightest stars. The Pleiades, with its four
+		# brightest added back, is not counted either: its nine members above 100 L_sun are too
+		# few to fill the model's upper main sequence hundredth by hundredth, and their colours
+		# (G 3.6-6, at Gaia's bright limit, near the table's hot end) put them 0.02-0.1 dex cooler
+		# than the model there; its least misfit falls at twice its age (docs/real-clusters.md).
+		complete = cl["logage"] >= math.log10(3e8)
 		x.writerow([short, common, japanese, plain(cl["raw"]["DM"]), plain(cl["raw"]["E(B\u2212V)"]),
 			plain(cl["raw"]["[Fe/H]"]), "%d" % age, "%d" % round(10 ** (cl["dm"] / 5 + 1)), len(rows),
 			sum(skipped.values()), wd, 1 if complete else 0])

@@ -1,7 +1,8 @@
 // cluster.mjs: the cluster's costs in the page, in Debian's headless Chromium, each against the
-// single star measured in the same run, the two taking turns: the frame script after a key (the
-// star stepped on and back, the cluster's age following it), with the cluster alone and with
-// three kept tracks; and a drag across the age control against the same drag across the step
+// single star measured in the same run, the states taking turns: the frame script after a key
+// (the star stepped on and back, the cluster's age following it), with the cluster alone, with
+// three kept tracks, and with M67's members and the model's grid line (real=m67); and a drag
+// across the age control, with the cluster and over M67, against the same drag across the step
 // slider: the changes it made, the frames drawn, and how many animation frames each change
 // waited for its frame. Then, since the browser's clock counts tenths of a millisecond, the
 // same frames in the site's module run by Node.js, timed to the microsecond: the core's frame
@@ -23,7 +24,21 @@ const cases = [
   ['single star', star],
   ['cluster', `${star}&cluster=1`],
   ['cluster and 3 kept tracks', `${star}&cluster=1&keep=1.0,2.5,5.0`],
+  ['M67 members and the grid line', `${star}&cluster=1&real=m67`],
 ];
+const m67 = `${star}&cluster=1&real=m67`;
+
+// A page ready to measure: its first frame drawn, and for a real cluster its members in the core
+// and its misfit curve whole (worked out between frames after the choice, which would otherwise
+// share the first frames measured).
+async function ready(browser, url) {
+  const p = await page(browser, url);
+  if (url.includes('real=')) {
+    await p.waitForFunction(() => document.body.dataset.real !== '', { timeout: 30000 });
+    await p.waitForFunction(() => document.getElementById('fit').dataset.ready === '1' || !document.getElementById('fit-words').hidden, { timeout: 60000 });
+  }
+  return p;
+}
 
 // One key, then the frame it asked for.
 async function key(p, k) {
@@ -35,7 +50,7 @@ async function key(p, k) {
 // The frame script of 40 steps on and 40 back: the core's frame and putImageData ("vevo-frame"),
 // and the whole callback with the status line and the controls ("vevo-draw").
 async function keys(browser, url) {
-  const p = await page(browser, url);
+  const p = await ready(browser, url);
   await p.evaluate(() => document.activeElement?.blur());
   await p.evaluate(() => performance.clearMeasures());
   for (let j = 0; j < 40; j++) await key(p, 'ArrowRight');
@@ -49,7 +64,7 @@ async function keys(browser, url) {
 // A drag from one end of a slider to the other in many small moves of the mouse: each change
 // of its value, each animation frame and each frame drawn, with their times.
 async function drag(browser, url, id) {
-  const p = await page(browser, url);
+  const p = await ready(browser, url);
   await p.evaluate((id) => {
     performance.clearMeasures();
     window.changes = [];
@@ -112,13 +127,23 @@ async function nodeframes(n) {
   r['status line of the cluster'] = time(() => { core.turnoff(); for (let k = 0; k <= core.facts.nstages; k++) core.clustercount(k); });
   for (const m of [1.0, 2.5, 5.0]) core.keep(m);
   r['cluster and 3 kept tracks'] = time(core.frame);
+  for (const m of [1.0, 2.5, 5.0]) core.unkeep(0);
+  // M67's members as the page hands them to the core: every row but the white dwarfs.
+  const csv = fs.readFileSync(new URL('../../data/clusters/real.csv', import.meta.url), 'utf8').trim().split('\n');
+  const col = Object.fromEntries(csv[0].split(',').map((c, k) => [c, k]));
+  for (const line of csv.slice(1)) {
+    const f = line.split(',');
+    if (f[col.cluster] === 'm67' && f[col.flags] !== 'wd')
+      core.addmember(Number(f[col.teff]), Number(f[col.lum]), Number(f[col.dteff]) || 0, f[col.flags] === 'hot' ? core.MEMBERHOT : 0);
+  }
+  r['M67 members and the grid line'] = time(core.frame);
   return r;
 }
 
 const browser = await launch('chromium');
 const srv = await serve(site);
 const K = Object.fromEntries(cases.map(([name]) => [name, { frame: [], draw: [] }]));
-const D = { step: [], age: [] };
+const D = { step: [], age: [], m67: [] };
 const load = [os.loadavg()[0]];
 try {
   for (let i = 0; i < runs; i++) {
@@ -129,6 +154,7 @@ try {
     }
     D.step.push(await drag(browser, srv.url + star, 'step-slider'));
     D.age.push(await drag(browser, `${srv.url}${star}&cluster=1`, 'age-slider'));
+    D.m67.push(await drag(browser, srv.url + m67, 'age-slider'));
   }
 } finally {
   await browser.close();
@@ -149,7 +175,7 @@ for (const [name] of cases) {
 }
 console.log('\n| Drag end to end (300 mouse moves) | Changes of the value | Frames drawn | Animation frames from the first change to the last frame | Animation frames until a change is drawn: median, largest (1: the next) | Whole callback during the drag: median, largest | Callbacks over 16.7 ms |');
 console.log('|---|---|---|---|---|---|---|');
-for (const [name, rs] of [['step slider, single star', D.step], ['age control, cluster', D.age]]) {
+for (const [name, rs] of [['step slider, single star', D.step], ['age control, cluster', D.age], ['age control, M67 members and the grid line', D.m67]]) {
   const waits = rs.flatMap((r) => r.waits), draw = rs.flatMap((r) => r.draw);
   console.log(`| ${name} | ${rs.map((r) => r.changes).join(', ')} | ${rs.map((r) => r.frames).join(', ')} | ${rs.map((r) => r.rafs).join(', ')} | ` +
     `${median(waits)}, ${Math.max(...waits)} | ${f2(median(draw))} ms, ${f2(Math.max(...draw))} ms | ${draw.filter((d) => d > 1000 / 60).length} of ${draw.length} |`);

@@ -1,7 +1,8 @@
-// fuzz_cluster.cpp: libFuzzer target for the cluster and the kept tracks: any sequence of ages
-// (NaN, infinities and negatives among them), masses, steps, keeps and unkeeps, the cluster on and
-// off, frames and table rows leaves the state as the interface describes it, and every frame is
-// drawn through nogl.cpp's checking GL without a fault.
+// fuzz_cluster.cpp: libFuzzer target for the cluster, the kept tracks and a real cluster's
+// members: any sequence of ages (NaN, infinities and negatives among them), masses, steps, keeps
+// and unkeeps, the cluster on and off, members (any numbers, up to a full list), frames, table
+// rows and misfits leaves the state as the interface describes it, every frame is drawn through
+// nogl.cpp's checking GL without a fault, and every misfit is a number in its range.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -53,6 +54,22 @@ static double rounded(double m)
 	double h = std::floor(100.0 * m + 0.5);
 	h = h < 100.0 * massmin ? std::round(100.0 * massmin) : h > 100.0 * massmax ? std::round(100.0 * massmax) : h;
 	return h * 0.01;
+}
+
+// The members set, as this file counts them: addmember() takes a star's numbers while there is
+// room, and refuses anything else.
+static int nmem;
+
+static void addmember(double teff, double lum, double dteff, int flags)
+{
+	bool star = std::isfinite(teff) && std::isfinite(lum) && std::isfinite(dteff) && teff > 0.0 && lum > 0.0 &&
+		    dteff >= 0.0;
+	bool room = nmem < vevo::maxmembers;
+	if (vevo::addmember(teff, lum, dteff, flags) != (star && room ? 1 : 0))
+		fail("addmember() took numbers that are no star's, or refused a star's");
+	nmem += star && room;
+	if (vevo::nmembers() != nmem)
+		fail("the number of members");
 }
 
 static void checkkept()
@@ -117,9 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t n)
 	while (vevo::nkept())
 		vevo::unkeep(0);
 	nwant = 0;
-	int frames = 0;
+	vevo::clearmembers();
+	nmem = 0;
+	int frames = 0, fits = 0;
 	for (int ops = 0; in.n && ops < 64; ops++) {
-		switch (in.byte() % 10) {
+		switch (in.byte() % 13) {
 		case 0: // an age, anything at all
 			setage(in.raw());
 			break;
@@ -195,9 +214,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t n)
 				fail("a turn-off that is none of the cluster's masses");
 			break;
 		}
+		case 10: { // members: a run of one star's numbers, any at all, or a star's in the box
+			int n = in.byte() % 4 == 0 ? in.byte() * 9 : in.byte() % 8; // up to a full list and past it
+			uint8_t how = in.byte();
+			double t, l, d;
+			if (how & 1) {
+				t = in.raw(), l = in.raw(), d = in.raw();
+			} else { // 2,000 to 53,000 K, 10^-1 to 10^4.1 L_sun, the Teff's uncertainty up to 2,550 K
+				t = 2000.0 + in.byte() * 200.0;
+				l = std::pow(10.0, in.byte() / 50.0 - 1.0);
+				d = in.byte() * 10.0;
+			}
+			for (int k = 0; k < n; k++)
+				addmember(t + (how & 2 ? k : 0), l, d, how >> 2 & 1 ? vevo::memberhot : 0);
+			break;
 		}
-		// MISFIT: once the core has the misfit's call, it gets a case of its own here, with the
-		// kept tracks and the age above as its input and what it must answer checked after it.
+		case 11: // no members
+			vevo::clearmembers();
+			nmem = 0;
+			if (vevo::nmembers() != 0)
+				fail("members left after clearmembers()");
+			break;
+		case 12: { // the misfit at any age, or at a position of the age control, of the members set
+			uint8_t how = in.byte();
+			double a = how & 1 ? in.raw() : vevo::agepos(in.byte());
+			int complete = how >> 1 & 1;
+			if (fits++ >= 4) // a full list against the grid costs as much as a few frames
+				break;
+			double f = vevo::misfit(a, complete);
+			if (!(f >= 0.0 && f <= (complete ? 2.0 : 1.0)))
+				fail("a misfit that is no number from 0 to 1, or 2 when complete");
+			double m, t, l;
+			vevo::isoturnoff(a, &m, &t, &l);
+			if (vevo::misfit(a, complete) != f)
+				fail("the misfit of the same members and age changed after the grid's turn-off was asked");
+			bool none = m == vevo::turnnone, above = m == vevo::turnabove;
+			if (none ? t != 0.0 || l != 0.0 : !((m >= massmin && m <= massmax) || above) || !(t > 0.0) || !(l > 0.0) ||
+								 !std::isfinite(t) || !std::isfinite(l))
+				fail("a grid turn-off that is no hundredth, or not a star's place");
+			break;
+		}
+		}
 	}
 	return 0;
 }

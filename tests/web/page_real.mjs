@@ -3,7 +3,8 @@
 // by the page's own Save picture, in both languages and colour maps; a members file served
 // missing, cut short or with one digit changed gives the page's message in its language and
 // leaves the picture as it was (the model alone, or the cluster shown before); links with real=
-// known, unknown and given twice.
+// known, unknown and given twice; the misfit curve for the clusters whose list the index marks
+// complete, and the words for the others.
 //
 // Usage: node page_real.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
 import fs from 'node:fs';
@@ -97,6 +98,29 @@ async function brokenfiles(b, base) {
     }
 }
 
+// Curve or words, as data/clusters/index.csv marks each list: complete (M67, Praesepe) a curve,
+// or not (the youngest, IC 2602, and the Pleiades, whose few bright members cannot score an age)
+// the words that say where the age is read instead.
+const index = fs.readFileSync(new URL('../../data/clusters/index.csv', import.meta.url), 'utf8').trim().split('\n').map((l) => l.split(','));
+const complete = Object.fromEntries(index.slice(1).map((f) => [f[0], f[index[0].indexOf('complete')] === '1']));
+async function curves(b, base) {
+  const rows = [['m67', 'en'], ['praesepe', 'ja'], ['pleiades', 'en'], ['pleiades', 'ja'], ['ic2602', 'en']];
+  const said = { en: /top of the main sequence/, ja: /主系列の上端/ };
+  for (const [name, lang] of rows) {
+    const page = await b.open(`${base}#cluster=1&age=1e8&real=${name}&lang=${lang}`, { label: `${name} curve ${lang}`,
+      viewport: { width: 1024, height: 768, deviceScaleFactor: 1 } });
+    await shown(page, name);
+    await page.waitForFunction(() => document.getElementById('fit').dataset.ready === '1' || !document.getElementById('fit-words').hidden &&
+      !/…/.test(document.getElementById('fit-words').textContent), { timeout: 30000 }).catch(() => {});
+    const got = await page.evaluate(() => ({ curve: !document.getElementById('fit-curve').hasAttribute('hidden'),
+      words: document.getElementById('fit-words').hidden ? '' : document.getElementById('fit-words').textContent,
+      points: document.getElementById('fit-line').getAttribute('points')?.split(' ').length || 0 }));
+    const ok = complete[name] ? got.curve && !got.words && got.points > 100 : !got.curve && said[lang].test(got.words);
+    check(`${name} ${lang}: ${complete[name] ? 'the misfit curve' : 'the words, no curve'}`, ok, JSON.stringify(got));
+    await page.close();
+  }
+}
+
 async function links(b, base) {
   const rows = [
     { hash: '#real=m67&lang=en', real: 'm67', note: null },
@@ -129,6 +153,7 @@ const b2 = await launch(opt.browser);
 try {
   await session('pictures', () => pictures_(b, good.url));
   await session('links', () => links(b, good.url));
+  await session('curve or words', () => curves(b, good.url));
   checkConsole(b);
   await session('broken files', () => brokenfiles(b2, bad.url));
 } finally {

@@ -1,5 +1,6 @@
 // shots_real.mjs: screenshots of the real-cluster lessons (the Pleiades, M67) on a phone, a
-// projector and a wide screen, in both languages, for a person to look at; no checks.
+// projector and a wide screen, in both languages, with the published age hidden and shown, for a
+// person to look at; no checks.
 // Usage: node shots_real.mjs --browser chromium --site DIR --out DIR
 import fs from 'node:fs';
 import path from 'node:path';
@@ -19,8 +20,13 @@ try {
         await page.waitForFunction((n) => document.body.dataset.real === n, { timeout: 10000 }, name).catch(() => {});
         await page.waitForFunction(() => document.getElementById('fit').dataset.ready === '1' || !document.getElementById('fit-words').hidden, { timeout: 20000 }).catch(() => {});
         await new Promise((r) => setTimeout(r, 300));
-        await settle(page);
-        await page.screenshot({ path: path.join(out, `${name}-${lang}-${w}x${h}.png`), fullPage: true });
+        for (const published of [false, true]) {
+          // As the teacher's tick in "Show the published age" leaves it (on a phone the box is
+          // behind More, whose dialog would cover the picture).
+          if (published) await page.evaluate(() => document.getElementById('real-age').click());
+          await settle(page);
+          await page.screenshot({ path: path.join(out, `${name}-${lang}-${w}x${h}${published ? '-age' : ''}.png`), fullPage: true });
+        }
         console.log(name, lang, w, h, await page.evaluate(() => document.getElementById('status').textContent));
         await page.close();
       }

@@ -1,6 +1,6 @@
 // misfitcurve.mjs: under the age control, the misfit of a real cluster's members against the
 // model at each of the control's positions, as a small curve marked at the picture's age; for a
-// list that lacks the cluster's brightest members, words instead.
+// list that lacks the cluster's brightest members, or has too few of them to score an age, words instead.
 //
 // The curve is the core's misfit() at the core's positions of the age control, which vevo-snap's
 // --fit writes too. It takes about a second for the largest cluster, so it is worked out a few
@@ -14,6 +14,12 @@ import { words } from "./words.mjs";
 const box = document.getElementById("fit"), svg = document.getElementById("fit-curve");
 const line = document.getElementById("fit-line"), mark = document.getElementById("fit-mark");
 const said = document.getElementById("fit-words");
+// What the curve is, in words a student reads under it (its title is for screen readers, which
+// read the image by it; this line is hidden from them so that it is not said twice).
+const caption = document.createElement("p");
+caption.id = "fit-caption";
+caption.setAttribute("aria-hidden", "true");
+svg.after(caption);
 const W = 200, H = 40; // the viewBox
 
 let forname = null;   // the cluster the curve is for
@@ -60,7 +66,9 @@ function show() {
 	box.hidden = !e;
 	if (!e)
 		return;
+	caption.textContent = w.fitcaption;
 	if (!e.complete) {
+		caption.hidden = true;
 		svg.toggleAttribute("hidden", true);
 		said.hidden = false;
 		said.textContent = w.fitincomplete;
@@ -68,6 +76,7 @@ function show() {
 	}
 	// An SVG element has no hidden property of its own: the attribute, which style.css hides.
 	svg.toggleAttribute("hidden", !values);
+	caption.hidden = !values;
 	said.hidden = !!values;
 	said.textContent = values ? "" : w.fitworking;
 	box.dataset.ready = values ? "1" : "";
