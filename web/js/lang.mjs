@@ -1,5 +1,6 @@
 // lang.mjs: the choice of language: the one the page opens in, and the switch, which names the
 // next language in its own words and is remembered.
+import { JAWORD, JAWIDTH, JAPATH } from "./langname.mjs";
 import { page, on, setlang } from "./state.mjs";
 import { words, LANGS } from "./words.mjs";
 
@@ -32,11 +33,28 @@ function next() {
 }
 
 // The switch names the next language in its own words and in Latin letters, legible even
-// where no font for its script is installed.
+// where no font for its script is installed. 日本語 is drawn in the program's own glyphs: as
+// text, on a page in English, it alone made the browser load a Japanese font before the first
+// frame (langname.mjs). Its title is its name, and its text.
+const NS = "http://www.w3.org/2000/svg";
+function jaword() {
+	const svg = document.createElementNS(NS, "svg"), title = document.createElementNS(NS, "title");
+	const path = document.createElementNS(NS, "path");
+	svg.setAttribute("viewBox", "0 0 " + JAWIDTH + " 16");
+	svg.setAttribute("class", "langname");
+	svg.setAttribute("role", "img");
+	title.textContent = JAWORD;
+	path.setAttribute("d", JAPATH);
+	svg.append(title, path);
+	return svg;
+}
 on("lang", function () {
 	const l = next(), other = document.createElement("span");
 	other.lang = l;
-	other.textContent = words(l).name;
+	if (words(l).name === JAWORD)
+		other.appendChild(jaword());
+	else
+		other.textContent = words(l).name;
 	button.replaceChildren(other, " / " + words(l).code);
 });
 
