@@ -106,7 +106,11 @@ function fits() {
 	return m.height === 0 || m.right <= pic.left || m.left >= pic.right || m.top >= pic.bottom || m.bottom <= pic.top;
 }
 
+let laid = false; // the page's first layout is done (firstlayout)
+
 export function layout() {
+	if (!laid)
+		return;
 	// The captions' line first, as it takes room from the picture: shown only where the picture
 	// without it would be too small for its own (so it is then smaller still).
 	// Measured as it would be with room for everything, a control may be hidden for a moment
@@ -137,6 +141,13 @@ export function layout() {
 	});
 	// What was shown or hidden before is laid out now, this layout's own changes included.
 	shown.takeRecords();
+}
+
+// The page's first layout, once its words are in place (main.mjs); until then it is not laid
+// out at all (start.js), and whatever would lay it out waits for this.
+export function firstlayout() {
+	laid = true;
+	layout();
 }
 
 // The core's picture, in the proportions of its size: the page is laid out for the canvas's

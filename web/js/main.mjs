@@ -15,7 +15,7 @@ import "./pagewords.mjs";
 import * as core from "./core.mjs";
 import { draw } from "./frame.mjs";
 import { firstlang } from "./lang.mjs";
-import "./layout.mjs";
+import { firstlayout } from "./layout.mjs";
 import { applylink, linklang } from "./link.mjs";
 import { setlang, started } from "./state.mjs";
 import { words, LANGS } from "./words.mjs";
@@ -69,9 +69,12 @@ function run() {
 			core.start(module);
 			started();
 			applylink();
-			// The first frame at once, as the desktop draws on its window's first expose.
-			draw();
-			shown();
+			// The first frame as soon as the browser takes the next task, as the desktop draws on
+			// its window's first expose; in a task of its own, which halves the longest.
+			later(function () {
+				draw();
+				shown();
+			});
 		});
 	}, function (e) {
 		problem(e.kind || "failed", e.message);
@@ -88,21 +91,23 @@ function later(fn) {
 	c.port2.postMessage(null);
 }
 
-// The page laid out for its language's words (its hook), shown (start.js), and then the module
-// awaited: in a task of its own after this script's, which only sets every subsystem in place.
-// Both in one made a task that held the page up for as long as the two (docs/performance.md).
-// Until then the page stays unseen and is not even laid out (start.js's "laying"), so that its
-// first layout is this one.
+// The page's words in its language, then its first layout, then the module awaited: each in a
+// task of its own after this script's, which only sets every subsystem in place. In one, they
+// made a task that held the page up for as long as all three (docs/performance.md). Until its
+// layout the page is neither laid out nor seen (start.js's "laying").
 later(function () {
-	if (typeof vevolaying === "function")
-		vevolaying();
 	setlang(firstlang(linklang()));
-	// load.js loads asynchronously: it may come before or after this file.
-	if (typeof vevoload === "object") {
-		run();
-	} else {
-		const loading = document.getElementById("vevo-load");
-		loading.addEventListener("load", run);
-		loading.addEventListener("error", function () { problem("failed", "load.js could not be loaded"); });
-	}
+	later(function () {
+		if (typeof vevolaying === "function")
+			vevolaying();
+		firstlayout();
+		// load.js loads asynchronously: it may come before or after this file.
+		if (typeof vevoload === "object") {
+			run();
+		} else {
+			const loading = document.getElementById("vevo-load");
+			loading.addEventListener("load", run);
+			loading.addEventListener("error", function () { problem("failed", "load.js could not be loaded"); });
+		}
+	});
 });
