@@ -15,6 +15,7 @@ const side = document.getElementById("side");
 const more = document.getElementById("more");
 let zoom = "fit"; // "fit", 1, 2 or 3
 let laidscale = 1;  // device pixels per frame pixel, as last laid out
+let laidroom = "";  // the room the picture was last fitted to, as "width height"
 
 // The largest size at which the picture (w x h frame pixels) fits a room of rw x rh CSS pixels.
 // Where a whole number of device pixels per frame pixel reaches 90 % of that, it is used, so
@@ -50,6 +51,7 @@ function size() {
 	// The room's own size, not clientWidth's whole pixels, which may round it up.
 	const room = view.getBoundingClientRect();
 	let rw = room.width, rh = room.height;
+	laidroom = rw + " " + rh;
 	let w, h, scale;
 	if (zoom === "fit" || fullscreen()) {
 		const f = fitsize(W, H, rw, rh, dpr);
@@ -134,6 +136,11 @@ export function layout() {
 	}
 	if (!app.classList.contains("compact"))
 		roomy();
+	// A scroll bar that the first measures brought and the last took away (or the other way
+	// round) changes the room without a resize event.
+	const room = view.getBoundingClientRect();
+	if (!app.classList.contains("zoomed") && room.width + " " + room.height !== laidroom)
+		size();
 	if (focused && focused !== document.activeElement && focused.isConnected && focused.getClientRects().length)
 		focused.focus({ preventScroll: true });
 	document.querySelectorAll("button[data-zoom]").forEach(function (b) {
