@@ -267,8 +267,15 @@ export async function launch(name, { lang, viewport = { width: 1280, height: 800
         const done = files.filter((f) => !/\.(crdownload|part)$/.test(f));
         if (done.length && done.length === files.length) {
           const p = path.join(dl, done[0]);
-          if (fs.statSync(p).size > 0) {
-            const png = fs.readFileSync(p);
+          // Firefox may write under a name of its own and rename it between the listing and this
+          // look (seen under load): gone, it is looked for again.
+          let png = null;
+          try {
+            if (fs.statSync(p).size > 0) png = fs.readFileSync(p);
+          } catch (e) {
+            if (e.code !== 'ENOENT') throw e;
+          }
+          if (png) {
             for (const f of done) fs.rmSync(path.join(dl, f), { force: true });
             return { name: done.length === 1 ? done[0] : done.join(', '), png };
           }
