@@ -19,6 +19,7 @@ import { options, shot, check, session, settle, pageState, press, waitState, run
 import { snapTable, snapRun } from './snaptable.mjs';
 import { models, Viewer } from './model.mjs';
 import { decode, differ, enlarge } from './png.mjs';
+import { screens, name, viewport } from './screens.mjs';
 
 const opt = options('node page_layout.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]');
 const model = models(opt.modelframe, opt.keep);
@@ -41,31 +42,12 @@ function startFrame(lang) {
   return english;
 }
 
-// The screens of the issue's table, and the smallest ones.
-const screens = [
-  { width: 390, height: 844, deviceScaleFactor: 3, touch: true },  // phone upright
-  { width: 844, height: 390, deviceScaleFactor: 3, touch: true },  // phone on its side
-  { width: 768, height: 1024, deviceScaleFactor: 2, touch: true }, // tablet upright
-  { width: 820, height: 1180, deviceScaleFactor: 2, touch: true }, // larger tablet upright
-  { width: 1024, height: 768, deviceScaleFactor: 2, touch: true }, // tablet on its side
-  { width: 1024, height: 768, deviceScaleFactor: 1 },              // projector
-  { width: 1366, height: 768, deviceScaleFactor: 1 },              // laptop
-  { width: 1093, height: 614, deviceScaleFactor: 1.25 },           // the same laptop at 125 %
-  { width: 1920, height: 1080, deviceScaleFactor: 1 },             // 1080p projector
-  { width: 3840, height: 2160, deviceScaleFactor: 1 },             // 4K screen
-  { width: 800, height: 600, deviceScaleFactor: 1 },               // an old projector, 4:3
-  { width: 320, height: 480, deviceScaleFactor: 1 },               // the smallest, upright
-  { width: 480, height: 320, deviceScaleFactor: 1 },               // and on its side
-];
-const name = (vp) => `${vp.width}x${vp.height}@${vp.deviceScaleFactor}`;
 // The screens on which the cluster's controls must find room too: the issue's nine and 800x600,
 // where the strip under the picture has no room for them. The other two (the Chromebook at
 // 125 %, 480x320) have the lesson's in view and the rest one press away without them, and with
 // three kept tracks 480x320 scrolls its column to the legend.
 const withCluster = new Set(['320x480@1', '390x844@3', '844x390@3', '768x1024@2', '820x1180@2', '1024x768@1', '1024x768@2',
   '1366x768@1', '1920x1080@1', '3840x2160@1', '800x600@1']);
-const viewport = (vp) => ({ width: vp.width, height: vp.height, deviceScaleFactor: vp.deviceScaleFactor,
-  isMobile: !!vp.touch, hasTouch: !!vp.touch });
 const mainControls = ['mass-down', 'mass-up', 'step-back', 'step-on', 'style-open', 'style-filled'];
 // What a lesson uses all the time, in view without scrolling on every screen; in the cluster view
 // the age slider stands in for the step slider.
@@ -348,7 +330,9 @@ async function tap(page, selector) {
   await page.click(selector);
 }
 
-// Full screen: the picture alone at the largest fit of the screen; the keys still work.
+// Full screen: the picture alone at the largest fit of the room that its own controls leave
+// (a band below it, or a column at its right with as much kept free at its left), in the middle
+// of that room; the keys still work.
 async function fullScreen(b, base) {
   const page = await b.open(`${base}?lang=ja`, { label: 'full', viewport: { width: 1280, height: 800, deviceScaleFactor: 1 } });
   await tap(page, '#full');
@@ -362,12 +346,18 @@ async function fullScreen(b, base) {
   await settle(page);
   const m = await page.evaluate(() => {
     const e = document.fullscreenElement, c = document.getElementById('screen').getBoundingClientRect();
-    return { id: e.id, w: e.clientWidth, h: e.clientHeight, sw: innerWidth, sh: innerHeight, c: { l: c.left, t: c.top, w: c.width, h: c.height } };
+    const o = document.getElementById('overlay').getBoundingClientRect();
+    return { id: e.id, w: e.clientWidth, h: e.clientHeight, sw: innerWidth, sh: innerHeight, c: { l: c.left, t: c.top, w: c.width, h: c.height },
+      o: { l: o.left, t: o.top, r: o.right, b: o.bottom } };
   });
-  const want = fitRule(m, 1);
   check('full screen: the picture\'s room fills the window, now the screen', m.id === 'view' && m.w === m.sw && m.h === m.sh, JSON.stringify(m));
-  check('full screen: the picture at the largest fit, in the middle', Math.abs(m.c.w - want.w) <= 1 && Math.abs(m.c.h - want.h) <= 1 &&
-    Math.abs(m.c.l - (m.w - m.c.w) / 2) <= 1 && Math.abs(m.c.t - (m.h - m.c.h) / 2) <= 1, `${JSON.stringify(m.c)}, want ${want.w}x${want.h}`);
+  const beside = m.o.l > 0, cw = m.o.r - m.o.l;
+  const room = beside ? { l: cw, t: 0, w: m.w - 2 * cw, h: m.h } : { l: 0, t: 0, w: m.w, h: m.o.t };
+  const want = fitRule(room, 1);
+  check(`full screen: the picture at the largest fit of the room its controls leave ${beside ? 'beside' : 'below'} it, in its middle`,
+    Math.abs(m.c.w - want.w) <= 1 && Math.abs(m.c.h - want.h) <= 1 &&
+    Math.abs(m.c.l - (room.l + (room.w - m.c.w) / 2)) <= 1 && Math.abs(m.c.t - (room.t + (room.h - m.c.h) / 2)) <= 1,
+    `${JSON.stringify(m.c)}, want ${want.w}x${want.h} in ${JSON.stringify(room)}`);
   await page.keyboard.press('ArrowRight');
   await settle(page);
   check('full screen: the keys still work', (await pageState(page)) === '1.00 1 1', await pageState(page));
