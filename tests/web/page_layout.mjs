@@ -6,8 +6,10 @@
 // factor the model frame enlarged by it pixel for pixel, enlarged otherwise without smoothing,
 // reduced with it. The controls a lesson uses all the time (mass, step, Play, both sliders) in view
 // and not covered, every other one in view or one press of "More" away, also with the cluster's
-// controls in place; the captions as text above a picture too small for its own. Then Fit at
-// widths between whole factors, and full screen.
+// controls in place; the captions as text above a picture too small for its own. The cluster's age
+// and turn-off in view without scrolling on every screen, in both languages, with and without
+// three kept tracks, in the captions' text where it shows, and while the cluster plays, following
+// the picture. Then Fit at widths between whole factors, and full screen.
 //
 // Usage: node page_layout.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
 // (--snap, or $VEVO_SNAP, names vevo-snap, which draws the English picture; the Japanese one is
@@ -16,7 +18,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { options, shot, check, session, settle, pageState, press, waitState, run } from './harness.mjs';
-import { snapTable, snapRun } from './snaptable.mjs';
+import { snapTable, snapRun, fields } from './snaptable.mjs';
+import { ageOk } from './ageform.mjs';
 import { models, Viewer } from './model.mjs';
 import { decode, differ, enlarge } from './png.mjs';
 import { screens, name, viewport } from './screens.mjs';
@@ -391,6 +394,67 @@ async function factsInView(page, label, lang) {
   }, facts[lang]);
   check(`${label}: the cluster's age and turn-off (${facts[lang].join(', ')}) whole and in view without scrolling`, got.inview.length > 0,
     JSON.stringify(got));
+  // Above a picture too small for its own captions, their text says both too.
+  const caption = await page.$eval('#caption', (e) => (e.hidden || !e.getClientRects().length ? null : e.textContent));
+  if (caption !== null)
+    check(`${label}: the captions' text above the picture says the age and the turn-off`, facts[lang].every((w) => caption.includes(w)), caption);
+}
+
+// The turn-off as vevo-snap's cluster table at an age gives it: the heaviest star on the main
+// sequence, "above" where that is the heaviest of all, "none" where there is none.
+const turnoffs = new Map();
+function snapTurnoff(years) {
+  if (!turnoffs.has(years)) {
+    const rows = snapRun(opt, ['--cluster', '--age', String(years), '--csv', '-']).toString('utf8').trim().split('\n').slice(1).map(fields);
+    const ms = rows.filter((f) => /main-sequence star/.test(f[9]));
+    turnoffs.set(years, !ms.length ? 'none' : ms.at(-1) === rows.at(-1) ? 'above' : ms.at(-1)[0]);
+  }
+  return turnoffs.get(years);
+}
+// The ages and turn-offs a text says, in the language's forms ("3.5 billion years", "35億年";
+// "turn-off 1.30", "Turn-off at 1.30", "転向点 1.30", "above", 「より上」).
+const agesIn = { en: /\d[\d,.]*(?: billion| million)? years/g, ja: /(?:\d+億)?(?:\d+万)?\d*(?:\.\d+)?年/g };
+function turnoffIn(text, lang) {
+  const m = lang === 'en' ? /[Tt]urn-off(?: at)? ([\d.]+)|[Tt]urn-off (above)|turn-off: (none)|(No star is on the main sequence)/.exec(text)
+    : /転向点 ?([\d.]+)(?![\d.]| より上)|転向点(?:は)? ?[\d.]+ (?:太陽質量)?より上|転向点：(なし)|(主系列の星はもうありません)/.exec(text);
+  if (!m) return null;
+  return m[1] ?? (m[2] || /より上/.test(m[0]) ? 'above' : 'none');
+}
+// While the cluster plays, the age and the turn-off of the frame shown stand in view, whole, in
+// some text that follows the picture: read at a few moments of play, each in the same task as
+// the frame's age the page publishes, against vevo-snap's turn-off at that age.
+async function factsWhilePlaying(page, label, lang) {
+  await page.evaluate(() => { location.hash = '#mass=1.0&cluster=1&age=1e8'; });
+  await page.waitForFunction(() => Number(document.body.dataset.age) === 1e8, { timeout: 10000 });
+  await settle(page);
+  const play = await page.$('#play');
+  await play.click();
+  await page.waitForFunction(() => document.body.dataset.playing === '1', { timeout: 5000 });
+  const bad = [], seen = [];
+  for (let i = 0; i < 3; i++) {
+    await new Promise((r) => setTimeout(r, 400));
+    const got = await page.evaluate(() => {
+      const inview = (e) => {
+        if (e.closest('[hidden]') || e.getClientRects().length === 0 || getComputedStyle(e).visibility === 'hidden') return false;
+        const r = e.getBoundingClientRect();
+        if (r.width < 2 || r.top < 0 || r.left < 0 || r.bottom > innerHeight + 0.5 || r.right > innerWidth + 0.5) return false;
+        for (let p = e; p && p !== document.body; p = p.parentElement)
+          if (p.scrollWidth > p.clientWidth + 1 && getComputedStyle(p).overflowX !== 'visible') return false;
+        return true;
+      };
+      return { age: Number(document.body.dataset.age), playing: document.body.dataset.playing,
+        texts: [...document.querySelectorAll('#app *')].filter((e) => !e.closest('dialog') && inview(e)).map((e) => e.textContent) };
+    });
+    if (got.playing !== '1') break;
+    const want = snapTurnoff(got.age);
+    const ok = got.texts.some((t) => turnoffIn(t, lang) === want && (t.match(agesIn[lang]) || []).some((a) => ageOk(a.trim(), lang, got.age)));
+    seen.push(`${got.age}: ${want}`);
+    if (!ok) bad.push(`at ${got.age} years (turn-off ${want}) no text in view says both`);
+  }
+  await play.click();
+  await page.waitForFunction(() => document.body.dataset.playing === '0', { timeout: 5000 }).catch(() => {});
+  check(`${label}: while the cluster plays, its age and turn-off in view, following the picture (${seen.join('; ')})`,
+    seen.length >= 2 && !bad.length, bad.join('; '));
 }
 
 // The cluster's controls as the cluster module shows them: its switch and Keep, the age slider
@@ -500,20 +564,24 @@ await run(opt, async ({ base, start }) => {
         await page.close();
       }
     });
-    // The cluster's facts in Japanese too, on every screen of the table.
-    await session(`${opt.browser} the cluster's facts in view${touch ? ' with touch' : ''}, Japanese`, async () => {
-      for (const vp of mine) {
-        const page = await b.open(`${base}?lang=ja`, { label: `cluster facts ${name(vp)}`, viewport: viewport(vp) });
-        for (const keep of ['', '&keep=5.0,2.0,1.0']) {
-          await page.evaluate((h) => { location.hash = h; }, `#mass=1.0&cluster=1&age=3.5e9${keep}`);
-          await page.waitForFunction((n) => document.querySelectorAll('#legend li').length === n && /星団、年齢/.test(document.getElementById('status').textContent),
-            { timeout: 10000 }, keep ? 3 : 0);
-          await settle(page);
-          await factsInView(page, `${name(vp)} ja${keep ? ', three kept tracks' : ''}`, 'ja');
+    // The cluster's facts on every screen of the table, in both languages, with and without
+    // three kept tracks, at rest and while playing.
+    for (const lang of ['en', 'ja'])
+      await session(`${opt.browser} the cluster's facts in view${touch ? ' with touch' : ''}, ${lang}`, async () => {
+        for (const vp of mine) {
+          const page = await b.open(`${base}?lang=${lang}`, { label: `cluster facts ${name(vp)}`, viewport: viewport(vp) });
+          for (const keep of ['', '&keep=5.0,2.0,1.0']) {
+            await page.evaluate((h) => { location.hash = h; }, `#mass=1.0&cluster=1&age=3.5e9${keep}`);
+            await page.waitForFunction((n) => document.querySelectorAll('#legend li').length === n &&
+              /星団、年齢|Cluster at/.test(document.getElementById('status').textContent), { timeout: 10000 }, keep ? 3 : 0);
+            await settle(page);
+            const label = `${name(vp)} ${lang}${keep ? ', three kept tracks' : ''}`;
+            await factsInView(page, label, lang);
+            await factsWhilePlaying(page, label, lang);
+          }
+          await page.close();
         }
-        await page.close();
-      }
-    });
+      });
     if (touch)
       await session(`${opt.browser} the captions' text follows the state`, () => captionFollows(b, base));
     if (!touch) {
