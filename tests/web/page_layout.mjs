@@ -465,7 +465,7 @@ async function clusterView(page, label, lang = 'en') {
   const was = await box();
   // The cluster's facts in view without kept tracks, then with three.
   await page.evaluate(() => { location.hash = '#mass=1.0&star=filled&cluster=1&age=3.5e9'; });
-  await page.waitForFunction(() => !document.getElementById('age-block').hidden && /Cluster at|星団、年齢/.test(document.getElementById('status').textContent),
+  await page.waitForFunction(() => !document.getElementById('age-block').hidden && /Cluster at|星団の年齢/.test(document.getElementById('status').textContent),
     { timeout: 10000 });
   await settle(page);
   await factsInView(page, `${label}, no kept track`, lang);
@@ -528,7 +528,7 @@ async function captionFollows(b, base) {
     }
     const t = await page.evaluate(() => ({ caption: document.getElementById('caption').textContent, status: document.getElementById('status').textContent }));
     const age = lang === 'en' ? /Age: (.*?) · /.exec(t.caption) : /年齢: (.*?)　/.exec(t.caption);
-    const said = lang === 'en' ? /^Cluster at (.*?)\. /.exec(t.status) : /^星団、年齢 (.*?)。/.exec(t.status);
+    const said = lang === 'en' ? /^Cluster at (.*?)\. /.exec(t.status) : /^星団の年齢 (.*?)。/.exec(t.status);
     check(`caption ${lang}: in the cluster the text says the cluster's age as the status line does`,
       !!age && !!said && age[1] === said[1] && t.caption.includes('2.10'), JSON.stringify(t));
   }
@@ -573,7 +573,7 @@ await run(opt, async ({ base, start }) => {
           for (const keep of ['', '&keep=5.0,2.0,1.0']) {
             await page.evaluate((h) => { location.hash = h; }, `#mass=1.0&cluster=1&age=3.5e9${keep}`);
             await page.waitForFunction((n) => document.querySelectorAll('#legend li').length === n &&
-              /星団、年齢|Cluster at/.test(document.getElementById('status').textContent), { timeout: 10000 }, keep ? 3 : 0);
+              /星団の年齢|Cluster at/.test(document.getElementById('status').textContent), { timeout: 10000 }, keep ? 3 : 0);
             await settle(page);
             const label = `${name(vp)} ${lang}${keep ? ', three kept tracks' : ''}`;
             await factsInView(page, label, lang);

@@ -104,6 +104,24 @@ run('agewords', [
   [[15000, 'ja'], '1万5000年'], [[12345, 'ja'], '1万2300年'], [[99990, 'ja'], '10万年'], [[9999.9, 'ja'], '1万年'],
   [[9.996e7, 'ja'], '1億年'], [[4.56e9, 'ja'], '45億6000万年'], [[0.5, 'ja'], '0.5年'],
 ], agewords);
+// One term for each thing in every Japanese word of the page (the tables' texts and the sentences
+// their functions write): the core is 中心核, a track 進化の道すじ, the branch 漸近巨星分枝 (the
+// picture's 「漸近巨星」 only quoted), a real cluster's member メンバー星.
+{
+  const texts = [];
+  const walk = (v) => {
+    if (typeof v === 'string' || typeof v === 'function') texts.push(String(v));
+    else if (v && typeof v === 'object') Object.values(v).forEach(walk);
+  };
+  walk(words('ja'));
+  const all = texts.join('\n');
+  const terms = [[/コア|中心部/g, '中心核'], [/(?<!進化の)道すじ/g, '進化の道すじ'], [/(?<!「)漸近巨星(?!分枝|」)/g, '漸近巨星分枝'],
+    [/メンバー(?!星)/g, 'メンバー星']];
+  for (const [re, term] of terms) {
+    const found = [...all.matchAll(re)].map((m) => all.slice(Math.max(0, m.index - 8), m.index + 10).replace(/\s+/g, ' '));
+    check(`the Japanese words say ${term}, never ${re.source}`, !found.length, found.join(' | '));
+  }
+}
 run('figures', [[[0.794, 'en'], '0.794'], [[2.4, 'en'], '2.40'], [[463.2, 'en'], '463'], [[34012, 'en'], '34,000']], figures);
 run('keptmass', [[1, '1.0'], [5, '5.0'], [2.1, '2.1'], [7.99, '7.99'], [2.15, '2.15'], [10, '10.0'], [0.8, '0.8'], [0.81, '0.81']], keptmass);
 
