@@ -161,12 +161,15 @@ async function everyScreen(b, base) {
     const m = await page.evaluate(() => {
       const box = (e) => { const r = e.getBoundingClientRect(); return { id: e.id, l: r.left, t: r.top, r: r.right, b: r.bottom }; };
       return { iw: innerWidth, ih: innerHeight, picture: box(document.getElementById('screen')), overlay: box(document.getElementById('overlay')),
-        buttons: [...document.querySelectorAll('#overlay button')].map(box) };
+        buttons: [...document.querySelectorAll('#overlay button')].map(box),
+        clipped: [...document.querySelectorAll('#overlay button')].filter((e) => e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1)
+          .map((e) => `${e.id} ${e.scrollWidth}x${e.scrollHeight} in ${e.clientWidth}x${e.clientHeight}`) };
     });
     const axis = await bandBox(page, band);
     const inside = (r) => r.l >= -0.5 && r.t >= -0.5 && r.r <= m.iw + 0.5 && r.b <= m.ih + 0.5;
     check(`${label}: the whole picture on the screen`, inside(m.picture), JSON.stringify(m.picture));
-    check(`${label}: its controls on the screen`, [m.overlay, ...m.buttons].every(inside), JSON.stringify(m));
+    check(`${label}: its controls on the screen, no button's words cut off`, [m.overlay, ...m.buttons].every(inside) && !m.clipped.length,
+      JSON.stringify(m));
     check(`${label}: its controls beside the picture, not over it`, !overlaps(m.overlay, m.picture), JSON.stringify(m));
     const over = [m.overlay, ...m.buttons].filter((r) => overlaps(r, axis)).map((r) => r.id);
     check(`${label}: neither its controls nor their band cover the bottom axis band (${JSON.stringify(axis)})`, !over.length,

@@ -415,8 +415,8 @@ function snapTurnoff(years) {
 // "turn-off 1.30", "Turn-off at 1.30", "転向点 1.30", "above", 「より上」).
 const agesIn = { en: /\d[\d,.]*(?: billion| million)? years/g, ja: /(?:\d+億)?(?:\d+万)?\d*(?:\.\d+)?年/g };
 function turnoffIn(text, lang) {
-  const m = lang === 'en' ? /[Tt]urn-off(?: at)? ([\d.]+)|[Tt]urn-off (above)|turn-off: (none)|(No star is on the main sequence)/.exec(text)
-    : /転向点 ?([\d.]+)(?![\d.]| より上)|転向点(?:は)? ?[\d.]+ (?:太陽質量)?より上|転向点：(なし)|(主系列の星はもうありません)/.exec(text);
+  const m = lang === 'en' ? /[Tt]urn-off(?:\sat)?\s([\d.]+)|[Tt]urn-off\s(above)|turn-off:\s(none)|(No star is on the main sequence)/.exec(text)
+    : /転向点\s?([\d.]+)(?![\d.]|\sより上)|転向点(?:は)?\s?[\d.]+\s(?:太陽質量)?より上|転向点：(なし)|(主系列の星はもうありません)/.exec(text);
   if (!m) return null;
   return m[1] ?? (m[2] || /より上/.test(m[0]) ? 'above' : 'none');
 }
@@ -505,7 +505,7 @@ async function captionFollows(b, base) {
   const row = table(21).rows[150];
   for (const lang of ['en', 'ja']) {
     const t = await page.evaluate(() => ({ caption: document.getElementById('caption').textContent, status: document.getElementById('status').textContent }));
-    const age = lang === 'en' ? /Age: (.*?) · /.exec(t.caption) : /年齢: (.*?)　/.exec(t.caption);
+    const age = lang === 'en' ? /Age:\s(.*?) · /.exec(t.caption) : /年齢:\s(.*?)　/.exec(t.caption);
     check(`caption ${lang}: at 2.10 and step 150 the text says the mass, the stage of vevo-snap's table and the status line's age`,
       t.caption.includes('2.10') && t.caption.includes(row[lang]) && !!age && t.status.includes(age[1]), JSON.stringify(t));
     if (lang === 'en') {
@@ -527,7 +527,7 @@ async function captionFollows(b, base) {
       await settle(page);
     }
     const t = await page.evaluate(() => ({ caption: document.getElementById('caption').textContent, status: document.getElementById('status').textContent }));
-    const age = lang === 'en' ? /Age: (.*?) · /.exec(t.caption) : /年齢: (.*?)　/.exec(t.caption);
+    const age = lang === 'en' ? /Age:\s(.*?) · /.exec(t.caption) : /年齢:\s(.*?)　/.exec(t.caption);
     const said = lang === 'en' ? /^Cluster at (.*?)\. /.exec(t.status) : /^星団の年齢 (.*?)。/.exec(t.status);
     check(`caption ${lang}: in the cluster the text says the cluster's age as the status line does`,
       !!age && !!said && age[1] === said[1] && t.caption.includes('2.10'), JSON.stringify(t));

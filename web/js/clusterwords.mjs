@@ -24,9 +24,11 @@ export const clusterwords = {
 				return "Turn-off above " + v.massmax + " solar masses: every star is still on the main sequence.";
 			return "Turn-off at " + v.turnoff + " solar masses.";
 		},
-		// The turn-off in the age control's room, where it is always in view: short.
+		// The turn-off in the age control's room, where it is always in view: short, and kept on one
+		// line (no-break spaces), so that its number never starts a line of its own.
 		turnoffshort: function (v) {
-			return v.turnoff === null ? "turn-off: none" : v.turnoff === "" ? "turn-off above " + v.massmax : "turn-off " + v.turnoff;
+			return v.turnoff === null ? "turn-off:\u00a0none" : v.turnoff === "" ? "turn-off\u00a0above\u00a0" + v.massmax :
+				"turn-off\u00a0" + v.turnoff;
 		},
 		clusterstatus: function (v) {
 			const e = ["Cluster at " + v.age + ".", clusterwords.en.turnoffwords(v)];
@@ -81,7 +83,8 @@ export const clusterwords = {
 		gonerow: "超新星爆発で消滅",
 		kinds: ["主系列星", "準巨星", "赤色巨星", "ヘリウム燃焼中の巨星", "漸近巨星分枝星", "惑星状星雲を放出中の星", "白色矮星",
 			"超新星爆発中の星", "超新星で消滅"],
-		count: function (k, n) { return clusterwords.ja.kinds[k] + " " + n + " 個"; },
+		// A kind, its number and its counter kept on one line (no-break spaces): 「白色矮星 54 個」.
+		count: function (k, n) { return clusterwords.ja.kinds[k] + "\u00a0" + n + "\u00a0個"; },
 		turnoffwords: function (v) {
 			if (v.turnoff === null)
 				return "主系列の星はもうありません。";
@@ -90,7 +93,8 @@ export const clusterwords = {
 			return "転向点 " + v.turnoff + " 太陽質量。";
 		},
 		turnoffshort: function (v) {
-			return v.turnoff === null ? "転向点：なし" : v.turnoff === "" ? "転向点 " + v.massmax + " より上" : "転向点 " + v.turnoff;
+			return v.turnoff === null ? "転向点：なし" : v.turnoff === "" ? "転向点\u00a0" + v.massmax + "\u00a0より上" :
+				"転向点\u00a0" + v.turnoff;
 		},
 		clusterstatus: function (v) {
 			const j = ["星団の年齢 " + v.age + "。", clusterwords.ja.turnoffwords(v)];
