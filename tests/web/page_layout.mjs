@@ -387,7 +387,8 @@ async function factsInView(page, label, lang) {
         if (p.scrollWidth > p.clientWidth + 1 && getComputedStyle(p).overflowX !== 'visible') return false;
       return true;
     };
-    const says = [...document.querySelectorAll('#app *')].filter((e) => want.every((w) => e.textContent.includes(w)));
+    // The text as drawn (innerText): a part the page hides is not said.
+    const says = [...document.querySelectorAll('#app *')].filter((e) => want.every((w) => (e.innerText ?? e.textContent).includes(w)));
     // The smallest elements that say both: each must be whole and in view.
     const least = says.filter((e) => !says.some((o) => o !== e && e.contains(o)));
     return { inview: least.filter(seen).map((e) => e.id || e.tagName), all: least.map((e) => e.id || e.tagName) };
@@ -443,7 +444,7 @@ async function factsWhilePlaying(page, label, lang) {
         return true;
       };
       return { age: Number(document.body.dataset.age), playing: document.body.dataset.playing,
-        texts: [...document.querySelectorAll('#app *')].filter((e) => !e.closest('dialog') && inview(e)).map((e) => e.textContent) };
+        texts: [...document.querySelectorAll('#app *')].filter((e) => !e.closest('dialog') && inview(e)).map((e) => e.innerText ?? e.textContent) };
     });
     if (got.playing !== '1') break;
     const want = snapTurnoff(got.age);

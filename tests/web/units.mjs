@@ -7,7 +7,7 @@
 import { check, finish } from './harness.mjs';
 import { readnumber, readmass, linkyears, linkparts } from '../../web/js/linkread.mjs';
 import { npositions, position, ageat } from '../../web/js/agescale.mjs';
-import { agewords, figures, keptmass, words } from '../../web/js/words.mjs';
+import { agewords, agecompact, figures, keptmass, words } from '../../web/js/words.mjs';
 import { clustersheet } from '../../web/js/sheet.mjs';
 
 const same = (a, b) => Object.is(a, b) || JSON.stringify(a) === JSON.stringify(b);
@@ -122,6 +122,9 @@ run('agewords', [
     check(`the Japanese words say ${term}, never ${re.source}`, !found.length, found.join(' | '));
   }
 }
+// The play bar's decades in short: the language's own units of large numbers.
+run('agecompact', [[[1e6, 'en'], '1M'], [[1e8, 'en'], '100M'], [[1e10, 'en'], '10B'],
+  [[1e6, 'ja'], '100万'], [[1e7, 'ja'], '1000万'], [[1e8, 'ja'], '1億'], [[1e10, 'ja'], '100億']], agecompact);
 run('figures', [[[0.794, 'en'], '0.794'], [[2.4, 'en'], '2.40'], [[463.2, 'en'], '463'], [[34012, 'en'], '34,000']], figures);
 run('keptmass', [[1, '1.0'], [5, '5.0'], [2.1, '2.1'], [7.99, '7.99'], [2.15, '2.15'], [10, '10.0'], [0.8, '0.8'], [0.81, '0.81']], keptmass);
 

@@ -212,6 +212,15 @@ export function agewords(years, lang) {
 	return w.years(Number(years.toPrecision(3)), format(l, w.grouping !== false, 1));
 }
 
+// An age in the fewest characters, for the play bar's narrow bands of decades: "1M", "10B" in
+// English, 「100万」「1億」 in Japanese, in the language's own units of large numbers.
+export function agecompact(years, lang) {
+	const l = lang || page.lang, k = l + "compact";
+	if (!formats[k])
+		formats[k] = new Intl.NumberFormat(l, { notation: "compact" });
+	return formats[k].format(years);
+}
+
 // A number to three significant figures, as the page writes luminosity and radius (the CSV has
 // six): 0.794, 2.40, 463, 34,000.
 export function figures(v, lang) {
