@@ -252,7 +252,9 @@ void vevo::captions(double t, const char *num)
 // The current star at istep, in its temperature's colour. Marked, it stands out from the
 // cluster's dots of its own colour, which would hide a white dwarf's one-pixel symbol: a ring of
 // the background clears them around it, and a ring of the current track's colour outside that says
-// whose star it is, as a kept star's ring is its track's colour.
+// whose star it is, as a kept star's ring is its track's colour. That ring lies at least 6 pixels
+// out: just outside a white dwarf's pixel or two it would be lost among the dozens of white
+// dwarfs that end at nearly one place.
 void vevo::drawcurrent(double t, int marked)
 {
 	int i;
@@ -270,10 +272,11 @@ void vevo::drawcurrent(double t, int marked)
 		if (supernova(mass) && i == 36)
 			n = (int)(n * 1.1);
 		topixel(x, y, &ix, &iy);
+		int ring = n + 2 < 6 ? 6 : n + 2;
 		glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
 		gcircle(ix, iy, n + 1, n + 1);
 		glColor4f(0.3f, 0.4f, 1.0f, 1.0f);
-		gcircle(ix, iy, n + 2, n + 2);
+		gcircle(ix, iy, ring, ring);
 	}
 	spect(x);
 	drawstar(x, y, i);

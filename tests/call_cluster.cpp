@@ -750,8 +750,9 @@ TEST_F(Cluster, WhiteDwarfsCountWrittenAboveTheirDots)
 
 // The current star is drawn over the cluster's dots whatever its stage: its own pixels, as the
 // single-star frame draws them, keep its colour, and a ring of the background one pixel outside
-// it and one of the track's colour outside that mark it off from dots of its own colour. The
-// white dwarf of 5 solar masses at 692 million years sits among dozens of dots like it.
+// it and one of the track's colour outside that mark it off from dots of its own colour; that
+// ring 13 pixels across at least, so that a class finds it. The white dwarf of 5 solar masses at
+// 692 million years sits among dozens of dots like it.
 TEST_F(Cluster, CurrentStarStandsOutAboveTheDotsWhateverItsStage)
 {
 	struct {
@@ -792,7 +793,8 @@ TEST_F(Cluster, CurrentStarStandsOutAboveTheDotsWhateverItsStage)
 			ASSERT_EQ(px(p.first, p.second), colour) << p.first << "," << p.second;
 		for (auto d : {std::make_pair(1, 0), std::make_pair(-1, 0), std::make_pair(0, 1), std::make_pair(0, -1)}) {
 			EXPECT_EQ(px(x + d.first * (n + 1), y + d.second * (n + 1)), black);
-			EXPECT_EQ(px(x + d.first * (n + 2), y + d.second * (n + 2)), track);
+			int ring = std::max(n + 2, 6);
+			EXPECT_EQ(px(x + d.first * ring, y + d.second * ring), track);
 		}
 	}
 }

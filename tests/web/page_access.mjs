@@ -226,7 +226,7 @@ async function words(b, base) {
         ? [`${stepWords(lang, step, end)}.`, `Mass ${v.mass} solar masses`, `Surface temperature ${row[3]} K`, row[8]]
         : [`${stepWords(lang, step, end)}。`, `質量 ${v.mass} 太陽質量`, `表面温度 ${row[3]} K`, row[7]];
       if (c[lang]) want.push(c[lang]);
-      if (step === end) want.push(lang === 'en' ? 'The star has reached the end of its track.' : '進化の道すじの終わりに着きました。');
+      if (step === end) want.push(lang === 'en' ? 'The star has reached the end of its track.' : '進化の道すじの終点に達しました。');
       const missing = want.filter((w) => !line.includes(w));
       const [lum, rad, age] = [Number(row[5]), Number(row[6]), Number(row[1]) * 1e8];
       if (!threeFigures(line.slice(line.indexOf(lang === 'en' ? 'luminosity' : '光度')), lum)) missing.push(`luminosity ${lum} to three figures`);
@@ -239,7 +239,7 @@ async function words(b, base) {
       check(`the status line in ${lang} at ${v.state} reads no "10^8" and no "of ${end}" alone`,
         !line.includes('10^') && !line.includes('× 10') && !line.includes(`of ${end}.`) && !line.includes(`全 ${end}`), line);
       if (step !== end)
-        check(`the status line in ${lang} at ${v.state} does not say the track has ended`, !/end of its track|終わりに着きました|the last|の最後/.test(line), line);
+        check(`the status line in ${lang} at ${v.state} does not say the track has ended`, !/end of its track|終点に達しました|the last|の最後/.test(line), line);
     }
     await page.close();
   }

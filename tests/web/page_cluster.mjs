@@ -84,7 +84,7 @@ function said(line, lang) {
   const t = lang === 'en' ? /Turn-off (?:at ([\d.]+)|(above))/.exec(line) : /転向点(?: ([\d.]+) 太陽質量。|(は))/.exec(line);
   const c = (lang === 'en' ? /Stars: ([^.]*)\./ : /星の数：([^。]*)。/).exec(line);
   // The age it opens with, and the star's step with the last of the track.
-  const a = (lang === 'en' ? /Cluster at ([^.]*(?:\.\d+[^.]*)?)\./ : /星団、年齢 ([^。]*)。/).exec(line);
+  const a = (lang === 'en' ? /Cluster at ([^.]*(?:\.\d+[^.]*)?)\./ : /星団の年齢 ([^。]*)。/).exec(line);
   const st = (lang === 'en' ? /step (\d+)(?: of|, the last of) steps 0 to (\d+),/ : /ステップ (\d+)（0〜(\d+)(?: の最後)?）、/).exec(line);
   return { turnoff: t ? (t[1] ?? 'above') : 'none', counts: c ? c[1].split(lang === 'en' ? ', ' : '、').sort().join('; ') : '',
     age: a ? a[1] : '', step: st ? [Number(st[1]), Number(st[2])] : null };

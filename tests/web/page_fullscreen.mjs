@@ -1,12 +1,15 @@
-// page_fullscreen.mjs: full screen on a tablet or a whiteboard: its own controls over the picture
+// page_fullscreen.mjs: full screen on a tablet or a whiteboard: its own controls beside the picture
 // (back, Play/Pause, on, a way out), named in the page's language, doing what the page's buttons
 // do, reachable with Tab, fading when unused and back on any use; a tap on the picture plays or
-// pauses; Exit leaves. (Esc is the browser's own way out, outside the page: a key sent to the page
-// by the test does not reach it, so it is not tried here; the page takes Esc for nothing else.)
+// pauses; Exit leaves. On every screen of the layout test they take a room of their own, below or
+// beside the picture, and never hide its bottom axis, where a cluster's white dwarfs are counted.
+// (Esc is the browser's own way out, outside the page: a key sent to the page by the test does
+// not reach it, so it is not tried here; the page takes Esc for nothing else.)
 //
 // Usage: node page_fullscreen.mjs --browser chromium|firefox --site DIR --modelframe PATH
 // A browser that does not go full screen headless even on a real click skips (77), saying so.
 import { options, check, session, settle, pageState, waitState, skip, run } from './harness.mjs';
+import { screens, name, viewport, axisBand, bandBox, overlaps } from './screens.mjs';
 
 const opt = options('node page_fullscreen.mjs --browser chromium|firefox --site DIR --modelframe PATH');
 const controls = ['fs-back', 'fs-play', 'fs-on', 'fs-exit'];
@@ -58,7 +61,7 @@ async function lesson(b, base) {
     return;
   }
   let s = await state(page);
-  check('full screen: back, Play, on and Exit shown over the picture, in view, none covered', s.full === 'view' && s.shown && !s.faded &&
+  check('full screen: back, Play, on and Exit shown, in view, none covered', s.full === 'view' && s.shown && !s.faded &&
     !s.out.length, JSON.stringify(s));
   check('full screen: their names in English', controls.every((id) => s.names[id] === names.en[id]), JSON.stringify(s.names));
   // The same actions as the page's own buttons.
@@ -95,7 +98,10 @@ async function lesson(b, base) {
   const through = await page.evaluate(() => { const b = document.getElementById('fs-play'), r = b.getBoundingClientRect();
     const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
     return b.contains(hit) ? 'fs-play' : hit.id; });
-  check('full screen: unused, the controls fade, and a tap where they were reaches the picture', s.faded && through === 'screen',
+  // Faded, they keep their room beside the picture, and a tap there reaches the picture's room
+  // (where a tap plays or pauses), not them.
+  check('full screen: unused, the controls fade, and a tap where they were reaches the picture\'s room', s.faded &&
+    (through === 'screen' || through === 'view'),
     `${JSON.stringify(s)}, a tap at Play reaches ${through}`);
   await page.mouse.move(box.x + 10, box.y + 10);
   await settle(page);
@@ -137,9 +143,48 @@ async function japanese(b, base) {
   await page.close();
 }
 
+// On every screen of the layout test, in a cluster whose white dwarfs are counted on the bottom
+// axis: the controls in the window, and neither they nor their band over the picture's bottom
+// axis band (axisBand: from the count's top to the frame's bottom edge); the whole picture on the
+// screen. Japanese: its words are the longer.
+async function everyScreen(b, base) {
+  const band = axisBand(opt);
+  const page = await b.open(`${base}?lang=ja#cluster=1&age=3.5e9`, { label: 'full everywhere', viewport: viewport(screens[0]) });
+  for (const vp of screens) {
+    const label = `full screen on ${name(vp)}`;
+    await page.setViewport(viewport(vp));
+    await settle(page);
+    if (!(await enter(page))) {
+      check(`${label}: a click on 全画面表示 makes the picture full screen`, false, 'no full-screen element within 5 s');
+      continue;
+    }
+    const m = await page.evaluate(() => {
+      const box = (e) => { const r = e.getBoundingClientRect(); return { id: e.id, l: r.left, t: r.top, r: r.right, b: r.bottom }; };
+      return { iw: innerWidth, ih: innerHeight, picture: box(document.getElementById('screen')), overlay: box(document.getElementById('overlay')),
+        buttons: [...document.querySelectorAll('#overlay button')].map(box),
+        clipped: [...document.querySelectorAll('#overlay button')].filter((e) => e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1)
+          .map((e) => `${e.id} ${e.scrollWidth}x${e.scrollHeight} in ${e.clientWidth}x${e.clientHeight}`) };
+    });
+    const axis = await bandBox(page, band);
+    const inside = (r) => r.l >= -0.5 && r.t >= -0.5 && r.r <= m.iw + 0.5 && r.b <= m.ih + 0.5;
+    check(`${label}: the whole picture on the screen`, inside(m.picture), JSON.stringify(m.picture));
+    check(`${label}: its controls on the screen, no button's words cut off`, [m.overlay, ...m.buttons].every(inside) && !m.clipped.length,
+      JSON.stringify(m));
+    check(`${label}: its controls beside the picture, not over it`, !overlaps(m.overlay, m.picture), JSON.stringify(m));
+    const over = [m.overlay, ...m.buttons].filter((r) => overlaps(r, axis)).map((r) => r.id);
+    check(`${label}: neither its controls nor their band cover the bottom axis band (${JSON.stringify(axis)})`, !over.length,
+      `${over.join(', ')}: ${JSON.stringify(m)}`);
+    await page.click('#fs-exit');
+    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 }).catch(() => {});
+    await settle(page);
+  }
+  await page.close();
+}
+
 let b; // the browser
 await run(opt, async ({ base, start }) => {
   b = await start();
   await session(`${opt.browser} full screen's controls`, () => lesson(b, base));
+  await session(`${opt.browser} full screen's controls beside the picture's bottom axis on every screen`, () => everyScreen(b, base));
   await session(`${opt.browser} full screen in Japanese`, () => japanese(b, base));
 });

@@ -6,8 +6,10 @@
 // factor the model frame enlarged by it pixel for pixel, enlarged otherwise without smoothing,
 // reduced with it. The controls a lesson uses all the time (mass, step, Play, both sliders) in view
 // and not covered, every other one in view or one press of "More" away, also with the cluster's
-// controls in place; the captions as text above a picture too small for its own. Then Fit at
-// widths between whole factors, and full screen.
+// controls in place; the captions as text above a picture too small for its own. The cluster's age
+// and turn-off in view without scrolling on every screen, in both languages, with and without
+// three kept tracks, in the captions' text where it shows, and while the cluster plays, following
+// the picture. Then Fit at widths between whole factors, and full screen.
 //
 // Usage: node page_layout.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]
 // (--snap, or $VEVO_SNAP, names vevo-snap, which draws the English picture; the Japanese one is
@@ -16,9 +18,11 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { options, shot, check, session, settle, pageState, press, waitState, run } from './harness.mjs';
-import { snapTable, snapRun } from './snaptable.mjs';
+import { snapTable, snapRun, fields } from './snaptable.mjs';
+import { ageOk } from './ageform.mjs';
 import { models, Viewer } from './model.mjs';
 import { decode, differ, enlarge } from './png.mjs';
+import { screens, name, viewport } from './screens.mjs';
 
 const opt = options('node page_layout.mjs --browser chromium|firefox --site DIR --modelframe PATH [--snap PATH]');
 const model = models(opt.modelframe, opt.keep);
@@ -41,31 +45,12 @@ function startFrame(lang) {
   return english;
 }
 
-// The screens of the issue's table, and the smallest ones.
-const screens = [
-  { width: 390, height: 844, deviceScaleFactor: 3, touch: true },  // phone upright
-  { width: 844, height: 390, deviceScaleFactor: 3, touch: true },  // phone on its side
-  { width: 768, height: 1024, deviceScaleFactor: 2, touch: true }, // tablet upright
-  { width: 820, height: 1180, deviceScaleFactor: 2, touch: true }, // larger tablet upright
-  { width: 1024, height: 768, deviceScaleFactor: 2, touch: true }, // tablet on its side
-  { width: 1024, height: 768, deviceScaleFactor: 1 },              // projector
-  { width: 1366, height: 768, deviceScaleFactor: 1 },              // laptop
-  { width: 1093, height: 614, deviceScaleFactor: 1.25 },           // the same laptop at 125 %
-  { width: 1920, height: 1080, deviceScaleFactor: 1 },             // 1080p projector
-  { width: 3840, height: 2160, deviceScaleFactor: 1 },             // 4K screen
-  { width: 800, height: 600, deviceScaleFactor: 1 },               // an old projector, 4:3
-  { width: 320, height: 480, deviceScaleFactor: 1 },               // the smallest, upright
-  { width: 480, height: 320, deviceScaleFactor: 1 },               // and on its side
-];
-const name = (vp) => `${vp.width}x${vp.height}@${vp.deviceScaleFactor}`;
 // The screens on which the cluster's controls must find room too: the issue's nine and 800x600,
 // where the strip under the picture has no room for them. The other two (the Chromebook at
 // 125 %, 480x320) have the lesson's in view and the rest one press away without them, and with
 // three kept tracks 480x320 scrolls its column to the legend.
 const withCluster = new Set(['320x480@1', '390x844@3', '844x390@3', '768x1024@2', '820x1180@2', '1024x768@1', '1024x768@2',
   '1366x768@1', '1920x1080@1', '3840x2160@1', '800x600@1']);
-const viewport = (vp) => ({ width: vp.width, height: vp.height, deviceScaleFactor: vp.deviceScaleFactor,
-  isMobile: !!vp.touch, hasTouch: !!vp.touch });
 const mainControls = ['mass-down', 'mass-up', 'step-back', 'step-on', 'style-open', 'style-filled'];
 // What a lesson uses all the time, in view without scrolling on every screen; in the cluster view
 // the age slider stands in for the step slider.
@@ -348,7 +333,9 @@ async function tap(page, selector) {
   await page.click(selector);
 }
 
-// Full screen: the picture alone at the largest fit of the screen; the keys still work.
+// Full screen: the picture alone at the largest fit of the room that its own controls leave
+// (a band below it, or a column at its right with as much kept free at its left), in the middle
+// of that room; the keys still work.
 async function fullScreen(b, base) {
   const page = await b.open(`${base}?lang=ja`, { label: 'full', viewport: { width: 1280, height: 800, deviceScaleFactor: 1 } });
   await tap(page, '#full');
@@ -362,12 +349,18 @@ async function fullScreen(b, base) {
   await settle(page);
   const m = await page.evaluate(() => {
     const e = document.fullscreenElement, c = document.getElementById('screen').getBoundingClientRect();
-    return { id: e.id, w: e.clientWidth, h: e.clientHeight, sw: innerWidth, sh: innerHeight, c: { l: c.left, t: c.top, w: c.width, h: c.height } };
+    const o = document.getElementById('overlay').getBoundingClientRect();
+    return { id: e.id, w: e.clientWidth, h: e.clientHeight, sw: innerWidth, sh: innerHeight, c: { l: c.left, t: c.top, w: c.width, h: c.height },
+      o: { l: o.left, t: o.top, r: o.right, b: o.bottom } };
   });
-  const want = fitRule(m, 1);
   check('full screen: the picture\'s room fills the window, now the screen', m.id === 'view' && m.w === m.sw && m.h === m.sh, JSON.stringify(m));
-  check('full screen: the picture at the largest fit, in the middle', Math.abs(m.c.w - want.w) <= 1 && Math.abs(m.c.h - want.h) <= 1 &&
-    Math.abs(m.c.l - (m.w - m.c.w) / 2) <= 1 && Math.abs(m.c.t - (m.h - m.c.h) / 2) <= 1, `${JSON.stringify(m.c)}, want ${want.w}x${want.h}`);
+  const beside = m.o.l > 0, cw = m.o.r - m.o.l;
+  const room = beside ? { l: cw, t: 0, w: m.w - 2 * cw, h: m.h } : { l: 0, t: 0, w: m.w, h: m.o.t };
+  const want = fitRule(room, 1);
+  check(`full screen: the picture at the largest fit of the room its controls leave ${beside ? 'beside' : 'below'} it, in its middle`,
+    Math.abs(m.c.w - want.w) <= 1 && Math.abs(m.c.h - want.h) <= 1 &&
+    Math.abs(m.c.l - (room.l + (room.w - m.c.w) / 2)) <= 1 && Math.abs(m.c.t - (room.t + (room.h - m.c.h) / 2)) <= 1,
+    `${JSON.stringify(m.c)}, want ${want.w}x${want.h} in ${JSON.stringify(room)}`);
   await page.keyboard.press('ArrowRight');
   await settle(page);
   check('full screen: the keys still work', (await pageState(page)) === '1.00 1 1', await pageState(page));
@@ -394,13 +387,75 @@ async function factsInView(page, label, lang) {
         if (p.scrollWidth > p.clientWidth + 1 && getComputedStyle(p).overflowX !== 'visible') return false;
       return true;
     };
-    const says = [...document.querySelectorAll('#app *')].filter((e) => want.every((w) => e.textContent.includes(w)));
+    // The text as drawn (innerText): a part the page hides is not said.
+    const says = [...document.querySelectorAll('#app *')].filter((e) => want.every((w) => (e.innerText ?? e.textContent).includes(w)));
     // The smallest elements that say both: each must be whole and in view.
     const least = says.filter((e) => !says.some((o) => o !== e && e.contains(o)));
     return { inview: least.filter(seen).map((e) => e.id || e.tagName), all: least.map((e) => e.id || e.tagName) };
   }, facts[lang]);
   check(`${label}: the cluster's age and turn-off (${facts[lang].join(', ')}) whole and in view without scrolling`, got.inview.length > 0,
     JSON.stringify(got));
+  // Above a picture too small for its own captions, their text says both too.
+  const caption = await page.$eval('#caption', (e) => (e.hidden || !e.getClientRects().length ? null : e.textContent));
+  if (caption !== null)
+    check(`${label}: the captions' text above the picture says the age and the turn-off`, facts[lang].every((w) => caption.includes(w)), caption);
+}
+
+// The turn-off as vevo-snap's cluster table at an age gives it: the heaviest star on the main
+// sequence, "above" where that is the heaviest of all, "none" where there is none.
+const turnoffs = new Map();
+function snapTurnoff(years) {
+  if (!turnoffs.has(years)) {
+    const rows = snapRun(opt, ['--cluster', '--age', String(years), '--csv', '-']).toString('utf8').trim().split('\n').slice(1).map(fields);
+    const ms = rows.filter((f) => /main-sequence star/.test(f[9]));
+    turnoffs.set(years, !ms.length ? 'none' : ms.at(-1) === rows.at(-1) ? 'above' : ms.at(-1)[0]);
+  }
+  return turnoffs.get(years);
+}
+// The ages and turn-offs a text says, in the language's forms ("3.5 billion years", "35億年";
+// "turn-off 1.30", "Turn-off at 1.30", "転向点 1.30", "above", 「より上」).
+const agesIn = { en: /\d[\d,.]*(?: billion| million)? years/g, ja: /(?:\d+億)?(?:\d+万)?\d*(?:\.\d+)?年/g };
+function turnoffIn(text, lang) {
+  const m = lang === 'en' ? /[Tt]urn-off(?:\sat)?\s([\d.]+)|[Tt]urn-off\s(above)|turn-off:\s(none)|(No star is on the main sequence)/.exec(text)
+    : /転向点\s?([\d.]+)(?![\d.]|\sより上)|転向点(?:は)?\s?[\d.]+\s(?:太陽質量)?より上|転向点：(なし)|(主系列の星はもうありません)/.exec(text);
+  if (!m) return null;
+  return m[1] ?? (m[2] || /より上/.test(m[0]) ? 'above' : 'none');
+}
+// While the cluster plays, the age and the turn-off of the frame shown stand in view, whole, in
+// some text that follows the picture: read at a few moments of play, each in the same task as
+// the frame's age the page publishes, against vevo-snap's turn-off at that age.
+async function factsWhilePlaying(page, label, lang) {
+  await page.evaluate(() => { location.hash = '#mass=1.0&cluster=1&age=1e8'; });
+  await page.waitForFunction(() => Number(document.body.dataset.age) === 1e8, { timeout: 10000 });
+  await settle(page);
+  const play = await page.$('#play');
+  await play.click();
+  await page.waitForFunction(() => document.body.dataset.playing === '1', { timeout: 5000 });
+  const bad = [], seen = [];
+  for (let i = 0; i < 3; i++) {
+    await new Promise((r) => setTimeout(r, 400));
+    const got = await page.evaluate(() => {
+      const inview = (e) => {
+        if (e.closest('[hidden]') || e.getClientRects().length === 0 || getComputedStyle(e).visibility === 'hidden') return false;
+        const r = e.getBoundingClientRect();
+        if (r.width < 2 || r.top < 0 || r.left < 0 || r.bottom > innerHeight + 0.5 || r.right > innerWidth + 0.5) return false;
+        for (let p = e; p && p !== document.body; p = p.parentElement)
+          if (p.scrollWidth > p.clientWidth + 1 && getComputedStyle(p).overflowX !== 'visible') return false;
+        return true;
+      };
+      return { age: Number(document.body.dataset.age), playing: document.body.dataset.playing,
+        texts: [...document.querySelectorAll('#app *')].filter((e) => !e.closest('dialog') && inview(e)).map((e) => e.innerText ?? e.textContent) };
+    });
+    if (got.playing !== '1') break;
+    const want = snapTurnoff(got.age);
+    const ok = got.texts.some((t) => turnoffIn(t, lang) === want && (t.match(agesIn[lang]) || []).some((a) => ageOk(a.trim(), lang, got.age)));
+    seen.push(`${got.age}: ${want}`);
+    if (!ok) bad.push(`at ${got.age} years (turn-off ${want}) no text in view says both`);
+  }
+  await play.click();
+  await page.waitForFunction(() => document.body.dataset.playing === '0', { timeout: 5000 }).catch(() => {});
+  check(`${label}: while the cluster plays, its age and turn-off in view, following the picture (${seen.join('; ')})`,
+    seen.length >= 2 && !bad.length, bad.join('; '));
 }
 
 // The cluster's controls as the cluster module shows them: its switch and Keep, the age slider
@@ -411,7 +466,7 @@ async function clusterView(page, label, lang = 'en') {
   const was = await box();
   // The cluster's facts in view without kept tracks, then with three.
   await page.evaluate(() => { location.hash = '#mass=1.0&star=filled&cluster=1&age=3.5e9'; });
-  await page.waitForFunction(() => !document.getElementById('age-block').hidden && /Cluster at|星団、年齢/.test(document.getElementById('status').textContent),
+  await page.waitForFunction(() => !document.getElementById('age-block').hidden && /Cluster at|星団の年齢/.test(document.getElementById('status').textContent),
     { timeout: 10000 });
   await settle(page);
   await factsInView(page, `${label}, no kept track`, lang);
@@ -451,7 +506,7 @@ async function captionFollows(b, base) {
   const row = table(21).rows[150];
   for (const lang of ['en', 'ja']) {
     const t = await page.evaluate(() => ({ caption: document.getElementById('caption').textContent, status: document.getElementById('status').textContent }));
-    const age = lang === 'en' ? /Age: (.*?) · /.exec(t.caption) : /年齢: (.*?)　/.exec(t.caption);
+    const age = lang === 'en' ? /Age:\s(.*?) · /.exec(t.caption) : /年齢:\s(.*?)　/.exec(t.caption);
     check(`caption ${lang}: at 2.10 and step 150 the text says the mass, the stage of vevo-snap's table and the status line's age`,
       t.caption.includes('2.10') && t.caption.includes(row[lang]) && !!age && t.status.includes(age[1]), JSON.stringify(t));
     if (lang === 'en') {
@@ -473,8 +528,8 @@ async function captionFollows(b, base) {
       await settle(page);
     }
     const t = await page.evaluate(() => ({ caption: document.getElementById('caption').textContent, status: document.getElementById('status').textContent }));
-    const age = lang === 'en' ? /Age: (.*?) · /.exec(t.caption) : /年齢: (.*?)　/.exec(t.caption);
-    const said = lang === 'en' ? /^Cluster at (.*?)\. /.exec(t.status) : /^星団、年齢 (.*?)。/.exec(t.status);
+    const age = lang === 'en' ? /Age:\s(.*?) · /.exec(t.caption) : /年齢:\s(.*?)　/.exec(t.caption);
+    const said = lang === 'en' ? /^Cluster at (.*?)\. /.exec(t.status) : /^星団の年齢 (.*?)。/.exec(t.status);
     check(`caption ${lang}: in the cluster the text says the cluster's age as the status line does`,
       !!age && !!said && age[1] === said[1] && t.caption.includes('2.10'), JSON.stringify(t));
   }
@@ -510,20 +565,24 @@ await run(opt, async ({ base, start }) => {
         await page.close();
       }
     });
-    // The cluster's facts in Japanese too, on every screen of the table.
-    await session(`${opt.browser} the cluster's facts in view${touch ? ' with touch' : ''}, Japanese`, async () => {
-      for (const vp of mine) {
-        const page = await b.open(`${base}?lang=ja`, { label: `cluster facts ${name(vp)}`, viewport: viewport(vp) });
-        for (const keep of ['', '&keep=5.0,2.0,1.0']) {
-          await page.evaluate((h) => { location.hash = h; }, `#mass=1.0&cluster=1&age=3.5e9${keep}`);
-          await page.waitForFunction((n) => document.querySelectorAll('#legend li').length === n && /星団、年齢/.test(document.getElementById('status').textContent),
-            { timeout: 10000 }, keep ? 3 : 0);
-          await settle(page);
-          await factsInView(page, `${name(vp)} ja${keep ? ', three kept tracks' : ''}`, 'ja');
+    // The cluster's facts on every screen of the table, in both languages, with and without
+    // three kept tracks, at rest and while playing.
+    for (const lang of ['en', 'ja'])
+      await session(`${opt.browser} the cluster's facts in view${touch ? ' with touch' : ''}, ${lang}`, async () => {
+        for (const vp of mine) {
+          const page = await b.open(`${base}?lang=${lang}`, { label: `cluster facts ${name(vp)}`, viewport: viewport(vp) });
+          for (const keep of ['', '&keep=5.0,2.0,1.0']) {
+            await page.evaluate((h) => { location.hash = h; }, `#mass=1.0&cluster=1&age=3.5e9${keep}`);
+            await page.waitForFunction((n) => document.querySelectorAll('#legend li').length === n &&
+              /星団の年齢|Cluster at/.test(document.getElementById('status').textContent), { timeout: 10000 }, keep ? 3 : 0);
+            await settle(page);
+            const label = `${name(vp)} ${lang}${keep ? ', three kept tracks' : ''}`;
+            await factsInView(page, label, lang);
+            await factsWhilePlaying(page, label, lang);
+          }
+          await page.close();
         }
-        await page.close();
-      }
-    });
+      });
     if (touch)
       await session(`${opt.browser} the captions' text follows the state`, () => captionFollows(b, base));
     if (!touch) {

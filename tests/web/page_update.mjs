@@ -5,7 +5,9 @@
 // new version is ready" in its own language, with "Reload" and "Later". "Later" takes the notice
 // away; "Reload" in one tab brings the new build there, and the other tab, whose worker has been
 // replaced meanwhile, says so again; its "Reload" brings the new build too, and only the new
-// build's cache is left.
+// build's cache is left. On every screen of the layout test, in both languages, the notice is in
+// a room of its own: in the window, neither over the picture nor over its bottom axis, where a
+// cluster's white dwarfs are counted.
 //
 // Usage: node page_update.mjs --browser chromium|firefox --site DIR
 import fs from 'node:fs';
@@ -15,6 +17,7 @@ import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { serve } from './serve.mjs';
 import { options, tap, settle, check, session, run } from './harness.mjs';
+import { screens, name, viewport, axisBand, bandBox, overlaps } from './screens.mjs';
 
 const opt = options('node page_update.mjs --browser chromium|firefox --site DIR');
 const stamp = fileURLToPath(new URL('../../web/stamp.js', import.meta.url));
@@ -39,6 +42,36 @@ const version = (dir) => /var version = "([0-9a-f]+)";/.exec(fs.readFileSync(pat
 // Which build a page shows: the new one carries a mark of its own.
 const build = (page) => page.evaluate(() => (document.querySelector('meta[name="build"]') ? 'new' : 'old'));
 const frame = (page) => page.waitForFunction(() => Number(document.body.dataset.frames) >= 1, { timeout: 20000 });
+
+// The notice in a room of its own on every screen of the layout test, with a cluster whose white
+// dwarfs are counted on the bottom axis: in the window, its buttons not covered, and neither
+// over the picture nor over its bottom axis band (axisBand: from the count's top to the frame's
+// bottom edge).
+let band;
+async function placed(page, lang) {
+  band ??= axisBand(opt);
+  for (const vp of screens) {
+    const label = `${name(vp)} ${lang}`;
+    await page.setViewport(viewport(vp));
+    await settle(page);
+    await settle(page);
+    const m = await page.evaluate(() => {
+      const box = (e) => { const r = e.getBoundingClientRect(); return { l: r.left, t: r.top, r: r.right, b: r.bottom }; };
+      const covered = [...document.querySelectorAll('#update button')].filter((e) => {
+        const r = e.getBoundingClientRect(), hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+        return !hit || !e.contains(hit);
+      }).map((e) => e.id);
+      return { iw: innerWidth, ih: innerHeight, notice: box(document.getElementById('update')), picture: box(document.getElementById('screen')), covered };
+    });
+    const axis = await bandBox(page, band), n = m.notice;
+    check(`${label}: the notice in the window, its buttons not covered`, n.l >= -0.5 && n.t >= -0.5 && n.r <= m.iw + 0.5 && n.b <= m.ih + 0.5 &&
+      !m.covered.length, JSON.stringify(m));
+    check(`${label}: the notice not over the picture, nor over its bottom axis band (${JSON.stringify(axis)})`,
+      !overlaps(n, m.picture) && !overlaps(n, axis), JSON.stringify(m));
+  }
+  await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
+  await settle(page);
+}
 
 await run(opt, async ({ start }) => {
   b = await start();
@@ -79,7 +112,11 @@ await run(opt, async ({ start }) => {
       await tap(a, '#lang');
       await settle(a);
       await shows(a, 'old tab, switched to Japanese', ['新しいバージョン', '読み込み直す']);
+      await a.evaluate(() => { location.hash = '#cluster=1&age=3.5e9'; });
+      await placed(a, 'ja');
       await tap(a, '#lang');
+      await settle(a);
+      await placed(a, 'en');
       await a.click('#update-later');
       check('old tab: "Later" takes the notice away', !(await notice(a)).shown);
 

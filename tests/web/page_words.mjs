@@ -73,17 +73,23 @@ async function language(b, base, lang) {
     ? [[sub, /hydrogen burning in the core has stopped/i, 'the subgiant: hydrogen burning in the core has stopped'],
       [sub, /^(?!.*no longer burns)/, 'the subgiant: not a helium core that "no longer burns"'],
       [sub, /shell/, 'the subgiant: a shell burns'],
+      [sub, /helium[^.]*not[^.]*burn/, 'the subgiant: its helium does not burn yet'],
+      [sub, /^(?!.*nothing has burned)/, 'the subgiant: not a core "where nothing has burned" (it burned its hydrogen)'],
       [agb, /8 to 10 solar masses[^.]*red supergiant/, 'the stars of 8 to 10 solar masses: a red supergiant'],
       [prose, /colour[^.]*brightness[^.]*main sequence[^.]*ends/, 'the turn-off read by colour and brightness'],
-      [prose, /^(?!.*mass of the turn-off you observe)/, 'no observed turn-off mass']]
+      [prose, /^(?!.*mass of the turn-off you observe)/, 'no observed turn-off mass'],
+      [prose, /^(?!.*older clusters)/, 'no cluster older than the universe']]
     : [[sub, /中心核での水素の燃焼が終わり/, '準巨星：中心核の水素の燃焼が終わった'],
       [sub, /^(?!.*燃えなくなったヘリウム)/, '準巨星：燃えなくなったヘリウムではない'],
       [sub, /殻で水素が燃え/, '準巨星：殻で水素が燃える'],
+      [sub, /ヘリウムがまだ燃えない/, '準巨星：ヘリウムはまだ燃えない'],
+      [sub, /^(?!.*一度も燃えていない)/, '準巨星：一度も燃えていない中心核ではない（水素は燃えた）'],
       [agb, /8〜10 倍[^。]*赤色超巨星/, '8〜10 太陽質量：赤色超巨星'],
       [prose, /色[^。]*明るさ[^。]*転向点/, '転向点を色と明るさで読む'],
       [prose + help.texts.join(''), /^(?!.*(中心部|コア))/, 'the core: 中心核 only'],
       [prose + help.texts.join(''), /^(?!.*(?<!「)漸近巨星(?!分枝|」))/, '漸近巨星分枝 (the caption quoted only)'],
-      [prose, /^(?!.*この道すじを残す)/, '「この道すじ」 named 進化の道すじ']];
+      [prose, /^(?!.*この道すじを残す)/, '「この道すじ」 named 進化の道すじ'],
+      [prose, /^(?!.*より古い星団)/, '宇宙より古い星団はない']];
   for (const [t, re, what] of rules) if (!re.test(t)) sci.push(what);
   check(`${lang}: the glossary and the help say what a teacher would (${rules.map((r) => r[2]).join('; ')})`, !sci.length, sci.join('; '));
   await page.click('#help-close');

@@ -7,7 +7,7 @@
 import { check, finish } from './harness.mjs';
 import { readnumber, readmass, linkyears, linkparts } from '../../web/js/linkread.mjs';
 import { npositions, position, ageat } from '../../web/js/agescale.mjs';
-import { agewords, figures, keptmass, words } from '../../web/js/words.mjs';
+import { agewords, agecompact, figures, keptmass, words } from '../../web/js/words.mjs';
 import { clustersheet } from '../../web/js/sheet.mjs';
 import { sigfig } from '../../web/js/sigfig.mjs';
 
@@ -127,6 +127,27 @@ run('figures', [[0.794, '0.794'], [2.4, '2.40'], [463.2, '463'], [34012, '34,000
       }
   check('sigfig writes what Intl.NumberFormat writes, in both languages, with and without grouping and trailing zeros', !bad.length, bad.slice(0, 5).join('; '));
 }
+// One term for each thing in every Japanese word of the page (the tables' texts and the sentences
+// their functions write): the core is 中心核, a track 進化の道すじ, the branch 漸近巨星分枝 (the
+// picture's 「漸近巨星」 only quoted), a real cluster's member メンバー星.
+{
+  const texts = [];
+  const walk = (v) => {
+    if (typeof v === 'string' || typeof v === 'function') texts.push(String(v));
+    else if (v && typeof v === 'object') Object.values(v).forEach(walk);
+  };
+  walk(words('ja'));
+  const all = texts.join('\n');
+  const terms = [[/コア|中心部/g, '中心核'], [/(?<!進化の)道すじ/g, '進化の道すじ'], [/(?<!「)漸近巨星(?!分枝|」)/g, '漸近巨星分枝'],
+    [/メンバー(?!星)/g, 'メンバー星']];
+  for (const [re, term] of terms) {
+    const found = [...all.matchAll(re)].map((m) => all.slice(Math.max(0, m.index - 8), m.index + 10).replace(/\s+/g, ' '));
+    check(`the Japanese words say ${term}, never ${re.source}`, !found.length, found.join(' | '));
+  }
+}
+// The play bar's decades in short: the language's own units of large numbers.
+run('agecompact', [[[1e6, 'en'], '1M'], [[1e8, 'en'], '100M'], [[1e10, 'en'], '10B'],
+  [[1e6, 'ja'], '100万'], [[1e7, 'ja'], '1000万'], [[1e8, 'ja'], '1億'], [[1e10, 'ja'], '100億']], agecompact);
 run('keptmass', [[1, '1.0'], [5, '5.0'], [2.1, '2.1'], [7.99, '7.99'], [2.15, '2.15'], [10, '10.0'], [0.8, '0.8'], [0.81, '0.81']], keptmass);
 
 // The cluster's table for a spreadsheet: a byte-order mark, CRLF, the page's words for the headings

@@ -21,9 +21,11 @@ let written = ""; // the words shown, with their language
 export function captiontext() {
 	const w = words(), s = core.shown(), turn = turnoffshort();
 	const sep = page.lang === "ja" ? "　" : " · ";
-	const age = agewords(years());
-	return w.mass + ": " + core.mass().toFixed(2) + sep + w.thage + ": " + age + sep + (turn ? turn + sep : "") +
-		w.stage + ": " + star(s, w.caption).name;
+	// Each name stays on the line of its value (a no-break space), the line breaking between the
+	// parts and inside the stage's name.
+	const age = agewords(years()), is = ":\u00a0";
+	return w.mass + is + core.mass().toFixed(2) + sep + w.thage + is + age + sep + (turn ? turn + sep : "") +
+		w.stage + is + star(s, w.caption).name;
 }
 
 function update() {

@@ -5,6 +5,7 @@ import { showcaption } from "./caption.mjs";
 import * as core from "./core.mjs";
 import { shrink, setreduced } from "./frame.mjs";
 import { roomy } from "./more.mjs";
+import { overlayroom, placeoverlay } from "./overlay.mjs";
 import { page, on } from "./state.mjs";
 
 const app = document.getElementById("app");
@@ -50,8 +51,25 @@ function size() {
 	view.style.width = view.style.height = "";
 	// The room's own size, not clientWidth's whole pixels, which may round it up.
 	const room = view.getBoundingClientRect();
-	let rw = room.width, rh = room.height;
+	let rw = room.width, rh = room.height, x0 = 0;
 	laidroom = rw + " " + rh;
+	// In full screen its controls take a room of their own: a band below the picture, or a column
+	// at its right (with as much kept free at its left, so that the picture stays in the middle),
+	// whichever leaves the larger picture: beside on a screen much wider than 4:3, below on a
+	// 4:3 one or upright.
+	const o = fullscreen() ? overlayroom() : null;
+	if (o) {
+		const below = fitsize(W, H, rw, Math.max(0, rh - o.below), dpr);
+		const beside = fitsize(W, H, Math.max(0, rw - 2 * o.beside), rh, dpr);
+		const right = o.tall <= rh && beside.scale > below.scale;
+		placeoverlay(right);
+		if (right) {
+			rw = Math.max(0, rw - 2 * o.beside);
+			x0 = o.beside;
+		} else {
+			rh = Math.max(0, rh - o.below);
+		}
+	}
 	let w, h, scale;
 	if (zoom === "fit" || fullscreen()) {
 		const f = fitsize(W, H, rw, rh, dpr);
@@ -73,7 +91,7 @@ function size() {
 	}
 	canvas.style.width = w + "px";
 	canvas.style.height = h + "px";
-	canvas.style.left = snap((rw - w) / 2, dpr) + "px";
+	canvas.style.left = snap(x0 + (rw - w) / 2, dpr) + "px";
 	canvas.style.top = fullscreen() ? snap((rh - h) / 2, dpr) + "px" : "0px";
 	// Reduced below one device pixel per frame pixel, dropping pixels would lose one-pixel lines
 	// and strokes of the captions; smoothing keeps them (see docs/web.md).

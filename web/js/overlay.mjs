@@ -1,6 +1,6 @@
-// overlay.mjs: full screen's own controls over the picture (Play/Pause, back, on, a way out)
-// for a tablet or a whiteboard without keys, fading while nobody uses them; a tap on the
-// picture plays or pauses.
+// overlay.mjs: full screen's own controls in a band below the picture (Play/Pause, back, on, a
+// way out) for a tablet or a whiteboard without keys, fading while nobody uses them; a tap on
+// the picture plays or pauses.
 //
 // The buttons are the page's: back and on are keys.mjs's key buttons (data-key), play is
 // play.mjs's toggle (data-play: play.mjs also keeps its words), so they do exactly what the
@@ -29,6 +29,24 @@ function wake() {
 	}, IDLE);
 }
 
+// The room the controls take in full screen, so that the picture is fitted beside them and
+// they never hide its bottom axis: the height of their band along the bottom of the screen, and
+// the width and height of their column at the right (.beside); null outside full screen. Faded,
+// they keep their room, and the picture keeps its size. layout.mjs chooses the arrangement.
+export function overlayroom() {
+	if (overlay.hidden)
+		return null;
+	overlay.classList.add("beside");
+	const c = overlay.getBoundingClientRect();
+	overlay.classList.remove("beside");
+	return { below: overlay.getBoundingClientRect().height, beside: c.width, tall: c.height };
+}
+export function placeoverlay(beside) {
+	overlay.classList.toggle("beside", beside);
+}
+
+// Shown on entering full screen before layout.mjs fits the picture: layout.mjs imports this
+// module, so this listener is the earlier one, and the band is in place when it measures.
 function entered() {
 	overlay.hidden = !fullscreen();
 	clearTimeout(timer);

@@ -20,10 +20,10 @@ names.forEach(function (e) {
 	english[e.dataset.a] = e.getAttribute("aria-label");
 });
 
-// A text as nodes, each part in parentheses such as "(H->He)" kept on one line: broken after
-// its hyphen it reads badly.
+// A text as nodes, each part in parentheses such as "(H->He)" or 「（0〜189）」 kept on one line:
+// broken after its hyphen or its dash it reads badly.
 export function kept(t) {
-	return t.split(/(\([^)]*\))/).map(function (part, i) {
+	return t.split(/(\([^)]*\)|（[^）]*）)/).map(function (part, i) {
 		if (i % 2 === 0)
 			return part;
 		const keep = document.createElement("span");

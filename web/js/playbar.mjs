@@ -5,7 +5,7 @@
 import * as core from "./core.mjs";
 import { stages, years } from "./moves.mjs";
 import { page, on } from "./state.mjs";
-import { agewords } from "./words.mjs";
+import { agewords, agecompact } from "./words.mjs";
 
 const bar = document.getElementById("playbar");
 const segs = bar.querySelector(".segs"), mark = bar.querySelector(".mark");
@@ -36,7 +36,7 @@ function logplace(y) {
 	return 100 * Math.log(Math.max(f.agemin, Math.min(f.agemax, y)) / f.agemin) / Math.log(f.agemax / f.agemin);
 }
 function buildages() {
-	const f = core.facts, bands = [];
+	const f = core.facts, bands = [], ages = [];
 	built = "cluster " + page.lang;
 	for (let y = f.agemin; y < f.agemax; y *= 10) {
 		const seg = document.createElement("div"), a = logplace(y), b = logplace(y * 10);
@@ -45,8 +45,19 @@ function buildages() {
 		seg.style.width = (b - a) + "%";
 		seg.textContent = agewords(y);
 		bands.push(seg);
+		ages.push(y);
 	}
 	segs.replaceChildren.apply(segs, bands);
+	// Where a whole decade's band is too narrow for its words (a column 200 px wide), every band
+	// takes the short form; a band too narrow even for that (the last, 10 to 13.8 billion years,
+	// is a seventh of a decade) stays unnamed, its edge marked: no name is cut off in a word.
+	const fits = function (s) { return s.scrollWidth <= s.clientWidth; };
+	if (!bands.every(function (s, i) { return ages[i] * 10 > f.agemax || fits(s); }))
+		bands.forEach(function (s, i) { s.textContent = agecompact(ages[i]); });
+	bands.forEach(function (s) {
+		if (!fits(s))
+			s.textContent = "";
+	});
 }
 
 // After a frame the state is settled; before play's first, showbar() settles it.

@@ -80,8 +80,8 @@ const ja = {
 	name: "日本語", code: "JA", caption: 0,
 	title: "vevo: HR 図で見る恒星の進化",
 	subtitle: "HR 図で見る恒星の進化",
-	canvas: "ヘルツシュプルング・ラッセル図（HR 図）：表面温度に対する光度の図に、選んだ質量の星の進化の道すじと、" +
-		"今の段階の星を描いたもの。星の数値は図のそばの説明文にあります",
+	canvas: "ヘルツシュプルング・ラッセル図（HR 図）：横軸に表面温度、縦軸に光度をとった図に、選んだ質量の星の" +
+		"進化の道すじと、今の段階の星を描いたもの。星の数値は図のそばの説明文にあります",
 	mass: "質量", down: "軽く", up: "重く",
 	evolution: "進化", back: "戻る", on: "進む",
 	star: "星の描き方", open: "白丸", filled: "黒丸",
@@ -107,8 +107,8 @@ const ja = {
 	pagekeys: "[Space]            再生／一時停止\n[Home/End]         進化の道すじの最初／最後のステップ\n" +
 		"[PageUp/PageDown]  質量を 1.0 太陽質量ずつ重く／軽く\n[N/P]              次の段階／前の段階",
 	datatitle: "データ", now: "今の星", times: "各段階の期間",
-	timesnote: "星がそれぞれの段階にいる期間。段階の最初のステップの年齢から、次の段階の最初のステップの年齢まで。" +
-		"最後の段階は、その最初のステップから進化の道すじの最後のステップまで。合計は星の一生（最後のステップの年齢）になります。",
+	timesnote: "星がそれぞれの段階にとどまる期間です。段階の最初のステップの年齢から次の段階の最初のステップの年齢までとし、" +
+		"最後の段階は、その最初のステップから進化の道すじの最後のステップまでとします。合計すると星の一生（最後のステップの年齢）になります。",
 	thstage: "段階", thsteps: "ステップ", thyears: "期間", track: "進化の道すじ全体",
 	csv: "表をダウンロード（CSV）", thstep: "ステップ", thage: "年齢", thteff: "表面温度（K）",
 	thlum: "光度（太陽 = 1）", thrad: "半径（太陽 = 1）",
@@ -128,7 +128,7 @@ const ja = {
 		j.push("表面温度 " + v.teff + " K、光度 " + v.lum + "、半径 " + v.rad + "（太陽 = 1）。");
 		j.push(v.stage + "。");
 		if (v.step === v.last)
-			j.push("進化の道すじの終わりに着きました。");
+			j.push("進化の道すじの終点に達しました。");
 		return j.join("");
 	},
 	stagenow: function (name) { return "段階：" + name + "。"; },
@@ -150,8 +150,8 @@ const ja = {
 	timeshead: ["段階", "最初のステップ", "最後のステップ", "期間（億年）", "備考"],
 	sheetunit: 10000,
 	csvsheet: "Excel 用にダウンロード（CSV）", csvtimes: "各段階の期間をダウンロード（CSV）",
-	csvnote: "「Excel 用」は見出しと段階がこのページの言葉で、日本語の Windows の Excel でも文字化けせずに開けます。" +
-		"年齢は億年単位です。「表をダウンロード」は vevo-snap が書くものと同じファイルです。",
+	csvnote: "「Excel 用」は見出しと段階がこのページの言語で書かれ、日本語の Windows の Excel でも文字化けせずに開けます。" +
+		"年齢の単位は億年です。「表をダウンロード」は vevo-snap が出力するものと同じファイルです。",
 	stagesword: "各段階の説明", axes: "図の軸",
 	axisy: "縦軸：光度 L（太陽 = 1）。上ほど明るい",
 	axisx: "横軸：表面温度（K、ケルビン）。左ほど高温",
@@ -204,6 +204,18 @@ export function words(lang) {
 export function agewords(years, lang) {
 	const w = tables[lang || page.lang], grouping = w.grouping !== false;
 	return w.years(Number(years.toPrecision(3)), { format: function (v) { return sigfig(v, 1, grouping); } });
+}
+
+// An age in the fewest characters, for the play bar's narrow bands of decades: "1M", "10B" in
+// English, 「100万」「1億」 in Japanese, in the language's own units of large numbers.
+// One formatter a language, made at its first use (the bar shows only while the cluster plays):
+// a formatter's first use loads the language's locale data.
+const compacts = {};
+export function agecompact(years, lang) {
+	const l = lang || page.lang;
+	if (!compacts[l])
+		compacts[l] = new Intl.NumberFormat(l, { notation: "compact" });
+	return compacts[l].format(years);
 }
 
 // A number to three significant figures, as the page writes luminosity and radius (the CSV has
