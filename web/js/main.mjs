@@ -69,20 +69,22 @@ function run() {
 			core.start(module);
 			started();
 			applylink();
-			// The first frame as soon as the browser takes the next task, as the desktop draws on
-			// its window's first expose; in a task of its own, which halves the longest.
-			later(function () {
-				draw();
-				shown();
-			});
+			// The first frame at once, as the desktop draws on its window's first expose.
+			draw();
+			shown();
 		});
 	}, function (e) {
 		problem(e.kind || "failed", e.message);
 	});
 }
 
-// fn in a new task, as soon as the browser takes one: a message comes without a timer's delay.
+// fn in a new task, ahead of the page's other work where the browser can be told so (the page
+// waits for this one), otherwise as soon as it takes one: a message comes without a timer's delay.
 function later(fn) {
+	if (typeof scheduler === "object" && scheduler.postTask) {
+		scheduler.postTask(fn, { priority: "user-blocking" });
+		return;
+	}
 	const c = new MessageChannel();
 	c.port1.onmessage = function () {
 		c.port1.close();
@@ -91,23 +93,21 @@ function later(fn) {
 	c.port2.postMessage(null);
 }
 
-// The page's words in its language, then its first layout, then the module awaited: each in a
-// task of its own after this script's, which only sets every subsystem in place. In one, they
-// made a task that held the page up for as long as all three (docs/performance.md). Until its
-// layout the page is neither laid out nor seen (start.js's "laying").
+// The page's words in its language, then, in a task of its own, its first layout, then the
+// module awaited. In one task with this script, they made one that held the page up for as long
+// as both (docs/performance.md). Until its layout the page is neither laid out nor seen
+// (start.js's "laying").
+setlang(firstlang(linklang()));
 later(function () {
-	setlang(firstlang(linklang()));
-	later(function () {
-		if (typeof vevolaying === "function")
-			vevolaying();
-		firstlayout();
-		// load.js loads asynchronously: it may come before or after this file.
-		if (typeof vevoload === "object") {
-			run();
-		} else {
-			const loading = document.getElementById("vevo-load");
-			loading.addEventListener("load", run);
-			loading.addEventListener("error", function () { problem("failed", "load.js could not be loaded"); });
-		}
-	});
+	if (typeof vevolaying === "function")
+		vevolaying();
+	firstlayout();
+	// load.js loads asynchronously: it may come before or after this file.
+	if (typeof vevoload === "object") {
+		run();
+	} else {
+		const loading = document.getElementById("vevo-load");
+		loading.addEventListener("load", run);
+		loading.addEventListener("error", function () { problem("failed", "load.js could not be loaded"); });
+	}
 });
