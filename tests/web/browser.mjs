@@ -163,6 +163,12 @@ const sessions = {
     const all = await page.evaluate(() => document.body.textContent);
     const absent = help.filter((t) => !all.includes(t));
     check('words: the English page holds the key help', !absent.length, `missing: ${absent.join(' | ')}`);
+    // The captions and their English, in the help, which makes their rows when first opened.
+    await tap(page, '#help-open');
+    await page.waitForFunction(() => document.getElementById('help').open);
+    const inhelp = await page.evaluate(() => document.getElementById('help').textContent);
+    const nocaption = [...Object.values(stage), ...Object.values(english)].filter((t) => !inhelp.includes(t));
+    check('words: the help holds the stage captions with their English', !nocaption.length, `missing: ${nocaption.join(' | ')}`);
     await page.close();
   },
 
@@ -176,10 +182,6 @@ const sessions = {
       JSON.stringify(box));
     check('keys: the status line is an aria-live="polite" region',
       (await s.page.$eval('#status', (e) => e.getAttribute('aria-live'))) === 'polite');
-    // The captions and their English, on the page.
-    const all = await s.page.evaluate(() => document.body.textContent);
-    const absent = [...Object.values(stage), ...Object.values(english)].filter((t) => !all.includes(t));
-    check('keys: the page holds the stage captions with their English', !absent.length, `missing: ${absent.join(' | ')}`);
     check('keys: first state is mass 1.00, step 0, filled', (await pageState(s.page)) === '1.00 0 1', await pageState(s.page));
     await s.frame('start');
     await s.status('0.0', stage.ms, english.ms);

@@ -172,8 +172,12 @@ try {
                 if (app && app.getClientRects().length && getComputedStyle(app).visibility === 'visible') {
                   const at = {};
                   for (const id of parts) {
-                    const e = id === 'h1' ? document.querySelector('h1') : document.getElementById(id);
-                    const r = e && getComputedStyle(e).visibility === 'visible' && e.getClientRects().length ? e.getBoundingClientRect() : null;
+                    const shown = (e) => e && getComputedStyle(e).visibility === 'visible' && e.getClientRects().length;
+                    // The picture is the frame's canvas, or on a small screen its reduced copy in
+                    // the same place once the module runs.
+                    let e = id === 'h1' ? document.querySelector('h1') : document.getElementById(id);
+                    if (id === 'screen' && !shown(e)) e = document.getElementById('small');
+                    const r = shown(e) ? e.getBoundingClientRect() : null;
                     // Where each part begins, and the picture's and the column's size.
                     if (r) at[id] = [r.left, r.top].concat(id === 'screen' || id === 'side' ? [r.width, r.height] : []).map(Math.round).join(',');
                   }
