@@ -64,14 +64,17 @@ function run() {
 	vevoload.then(function (module) {
 		// In a task of its own: where the module was ready before this script ran, the start would
 		// otherwise lengthen this script's own task, in which the page is laid out, to one that
-		// holds the page up for as long as both.
+		// holds the page up for as long as both. The first frame follows at once, as the desktop
+		// draws on its window's first expose, in one more: together they made a task long enough
+		// to hold up a slow phone's taps.
 		later(function () {
 			core.start(module);
 			started();
 			applylink();
-			// The first frame at once, as the desktop draws on its window's first expose.
-			draw();
-			shown();
+			later(function () {
+				draw();
+				shown();
+			});
 		});
 	}, function (e) {
 		problem(e.kind || "failed", e.message);
