@@ -14,12 +14,9 @@ import { words } from "./words.mjs";
 const box = document.getElementById("fit"), svg = document.getElementById("fit-curve");
 const line = document.getElementById("fit-line"), mark = document.getElementById("fit-mark");
 const said = document.getElementById("fit-words");
-// What the curve is, in words a student reads under it (its title is for screen readers, which
-// read the image by it; this line is hidden from them so that it is not said twice).
-const caption = document.createElement("p");
-caption.id = "fit-caption";
-caption.setAttribute("aria-hidden", "true");
-svg.after(caption);
+// What the curve is, in words a student reads under it; hidden from screen readers, which read
+// the image by its title, so that it is not said twice.
+const caption = document.getElementById("fit-caption");
 const W = 200, H = 40; // the viewBox
 
 let forname = null;   // the cluster the curve is for
@@ -66,7 +63,6 @@ function show() {
 	box.hidden = !e;
 	if (!e)
 		return;
-	caption.textContent = w.fitcaption;
 	if (!e.complete) {
 		caption.hidden = true;
 		svg.toggleAttribute("hidden", true);

@@ -18,10 +18,6 @@ export const REAL = typeof vevorealindex === "object" ? vevorealindex : [];
 const chooser = document.getElementById("real");
 const agebox = document.getElementById("real-age"), agelabel = document.getElementById("real-age-label");
 const ageout = document.getElementById("real-age-out"), credit = document.getElementById("real-credit");
-// The published age stands under the age control and its misfit curve, where the age is read:
-// its box sits with the chooser, which a phone or a projector keeps behind More, and a teacher
-// who ticks it there and closes More would otherwise see nothing.
-document.getElementById("fit").after(ageout);
 
 // The cluster shown (an index entry) and its members; the one asked for, whose members may still
 // be on their way (a link's is written back at once, so that the address keeps it meanwhile).
