@@ -19,25 +19,12 @@ GLYPHS = os.path.join(ROOT, 'core', 'data', 'glyphs.cpp')
 WORD = '日本語'
 
 
-def slot(ch):
-	"""The glyph table's slot of a double-byte character: 256 + 94 (row - 1) + (cell - 1)."""
-	lead, trail = ch.encode('cp932')
-	row = (lead - (0x81 if lead < 0xA0 else 0xC1)) * 2 + 1
-	if trail >= 0x9F:
-		row += 1
-		cell = trail - 0x9E
-	else:
-		cell = trail - (0x40 if trail < 0x80 else 0x41) + 1
-	return 256 + 94 * (row - 1) + (cell - 1)
-
-
 def glyphs():
-	"""The table's base64 texts, one a slot, in the order of the file."""
+	"""Each double-byte character's 16x16 glyph, base64, by the character its slot's comment
+	names (mkglyphs.py writes one a line: `"BASE64",	// 93FA 日`)."""
 	with open(GLYPHS, encoding='utf-8') as f:
-		table = re.findall(r'^\t"([A-Za-z0-9+/=]*)",', f.read(), re.M)
-	if len(table) != 8904:
-		raise SystemExit(f'{GLYPHS}: {len(table)} slots read, not 8904')
-	return table
+		return dict((ch, text) for text, ch in
+			re.findall(r'^\t"([A-Za-z0-9+/=]*)",\t// [0-9A-F]{4} (\S)$', f.read(), re.M))
 
 
 def outline(word):
@@ -46,7 +33,9 @@ def outline(word):
 	table = glyphs()
 	runs = []
 	for n, ch in enumerate(word):
-		bits = base64.b64decode(table[slot(ch)])
+		if ch not in table:
+			raise SystemExit(f'{GLYPHS}: no glyph for {ch}')
+		bits = base64.b64decode(table[ch])
 		for y in range(16):
 			row = (bits[2 * y] << 8) | bits[2 * y + 1]
 			x = 0
