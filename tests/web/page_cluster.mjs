@@ -154,7 +154,7 @@ async function swatches(page, label) {
   });
 }
 
-// The link of the issue, in both languages and colour maps, with its status line and data panel.
+// A lesson's link, in both languages and colour maps, with its status line and data panel.
 async function linked(b, base) {
   const hash = '#cluster=1&age=3.5e9&keep=1.0,5.0', args = ['--cluster', '--age', '3.5e9', '--keep', '1.0,5.0'];
   const table = cluster('3.5e9');

@@ -45,7 +45,7 @@ function startFrame(lang) {
   return english;
 }
 
-// The screens on which the cluster's controls must find room too: the issue's nine and 800x600,
+// The screens on which the cluster's controls must find room too: the classroom's nine and 800x600,
 // where the strip under the picture has no room for them. The other two (the Chromebook at
 // 125 %, 480x320) have the lesson's in view and the rest one press away without them, and with
 // three kept tracks 480x320 scrolls its column to the legend.
@@ -67,7 +67,7 @@ const before = {
   '320x480@1': 304, '480x320@1': 256, '800x600@1': 576,
 };
 
-// The rule as the issue states it, in device pixels: s, the largest scale at which the frame fits
+// The fitting rule, in device pixels: s, the largest scale at which the frame fits
 // the room; a whole factor n where n reaches 90 % of s, else s itself, the picture then as many
 // whole device pixels as fit.
 function fitRule(room, dpr) {
@@ -160,7 +160,7 @@ function crop(im, w, h) {
   return { w, h, rgb };
 }
 
-// Everything the issue asks of the page on one screen; label names the screen and the language.
+// Everything the page must hold to on one screen; label names the screen and the language.
 async function checkScreen(page, label, vp, lang) {
   const m = await measure(page);
   check(`${label}: no horizontal scrolling`, m.sw <= m.iw, `scroll width ${m.sw} in a window ${m.iw} wide`);

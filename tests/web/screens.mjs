@@ -18,7 +18,7 @@ import path from 'node:path';
 import { decode } from './png.mjs';
 import { snapRun } from './snaptable.mjs';
 
-// The screens of the table, and the smallest ones.
+// The classroom's screens, and the smallest ones.
 export const screens = [
   { width: 390, height: 844, deviceScaleFactor: 3, touch: true },  // phone upright
   { width: 844, height: 390, deviceScaleFactor: 3, touch: true },  // phone on its side
